@@ -1,0 +1,440 @@
+// The collection layer: reports, TPersistent, TList, TCollectionItem and
+// TCollection. A port of the classic Object-Pascal classes; the comments note
+// where (and why) the port departs from the original.
+#include "core/Collection.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+namespace rondex {
+
+// ---------------------------------------------------------------------------
+// Misuse reports
+
+namespace {
+
+std::mutex& ReporterMutex() {
+    static std::mutex m;
+    return m;
+}
+
+// Empty = the default reporter.
+TCollectionReporter& InstalledReporter() {
+    static TCollectionReporter reporter;
+    return reporter;
+}
+
+[[noreturn]] void DefaultReporter(const TCollectionReport& Report) {
+    switch (Report.Kind) {
+    case rkInvalidItem:
+        throw EInvalidProperty(Report.Message);
+    case rkAssign:
+        throw EConvertError(Report.Message);
+    case rkListIndex:
+    case rkListCapacity:
+    case rkListCount:
+        break;
+    }
+    throw EListError(Report.Message);
+}
+
+// The template with its first "%d" filled with Number (unchanged without one).
+std::string FillNumber(const char* Templ, std::int32_t Number) {
+    std::string text(Templ);
+    const auto pos = text.find("%d");
+    if (pos != std::string::npos) text.replace(pos, 2, std::to_string(Number));
+    return text;
+}
+
+} // namespace
+
+TCollectionReporter SetCollectionReporter(TCollectionReporter reporter) {
+    std::lock_guard<std::mutex> lock(ReporterMutex());
+    return std::exchange(InstalledReporter(), std::move(reporter));
+}
+
+void ReportCollectionError(TReportKind kind, const char* templ, const std::string& appended,
+                           const std::string& message) {
+    const TCollectionReport report{kind, std::string(templ) + " " + appended, message};
+    // Called outside the lock, on a copy: a reporter may install another one.
+    TCollectionReporter reporter;
+    {
+        std::lock_guard<std::mutex> lock(ReporterMutex());
+        reporter = InstalledReporter();
+    }
+    if (reporter)
+        reporter(report);
+    else
+        DefaultReporter(report);
+}
+
+// ---------------------------------------------------------------------------
+// TPersistent
+
+void TPersistent::Assign(const TPersistent* Source) {
+    if (Source)
+        Source->AssignTo(*this);
+    else
+        ReportAssignError(nullptr);
+}
+
+void TPersistent::AssignTo(TPersistent& Dest) const {
+    Dest.ReportAssignError(this);
+}
+
+void TPersistent::ReportAssignError(const TPersistent* Source) const {
+    const std::string source = Source ? Source->ClassName() : "nil";
+    const std::string dest = ClassName();
+    ReportCollectionError(rkAssign, "Cannot assign a %s to a %s", source + " to " + dest,
+                          "Cannot assign a " + source + " to a " + dest);
+}
+
+// ---------------------------------------------------------------------------
+// TList
+
+void TList::ReportListError(TReportKind Kind, std::int32_t Number) {
+    const char* templ = "List index out of bounds (%d)";
+    switch (Kind) {
+    case rkListIndex:
+        break;
+    case rkListCapacity:
+        templ = "List capacity out of bounds (%d)";
+        break;
+    case rkListCount:
+        templ = "List count out of bounds (%d)";
+        break;
+    case rkInvalidItem:
+        templ = "Invalid property value";
+        break;
+    case rkAssign: // assignment errors go through TPersistent::ReportAssignError
+        templ = "Cannot assign a %s to a %s";
+        break;
+    }
+    ReportCollectionError(Kind, templ, std::to_string(Number), FillNumber(templ, Number));
+}
+
+TList::~TList() {
+    TList::Clear();
+}
+
+std::int32_t TList::Add(TPointer Item) {
+    if (FCount == FCapacity) Grow();
+    // Grow reports (and adds nothing) at ListSizeLimit; with a reporter that
+    // does not throw, the item is dropped rather than written past the end.
+    if (FCount >= FCapacity) return -1;
+    const std::int32_t result = FCount;
+    FList[FCount] = Item;
+    ++FCount;
+    return result;
+}
+
+void TList::Insert(std::int32_t Index, TPointer Item) {
+    if (Index < 0 || Index > FCount) {
+        ReportListError(rkListIndex, Index);
+        return;
+    }
+    if (FCount == FCapacity) Grow();
+    if (FCount >= FCapacity) return; // reported by Grow, see Add
+    TPointer* list = FList.get();
+    std::move_backward(list + Index, list + FCount, list + FCount + 1);
+    list[Index] = Item;
+    ++FCount;
+}
+
+void TList::Delete(std::int32_t Index) {
+    if (!ValidIndex(Index)) {
+        ReportListError(rkListIndex, Index);
+        return;
+    }
+    TPointer* list = FList.get();
+    --FCount;
+    std::move(list + Index + 1, list + FCount + 1, list + Index);
+    list[FCount] = nullptr;
+}
+
+std::int32_t TList::Remove(TPointer Item) {
+    const std::int32_t index = IndexOf(Item);
+    if (index >= 0) Delete(index);
+    return index;
+}
+
+std::int32_t TList::IndexOf(TPointer Item) const {
+    for (std::int32_t i = 0; i < FCount; ++i)
+        if (FList[i] == Item) return i;
+    return -1;
+}
+
+TPointer TList::Items(std::int32_t Index) const {
+    if (!ValidIndex(Index)) {
+        ReportListError(rkListIndex, Index);
+        return nullptr;
+    }
+    return FList[Index];
+}
+
+void TList::SetItems(std::int32_t Index, TPointer Item) {
+    if (!ValidIndex(Index)) {
+        ReportListError(rkListIndex, Index);
+        return;
+    }
+    FList[Index] = Item;
+}
+
+TPointer TList::Last() const {
+    return Items(FCount - 1);
+}
+
+void TList::Move(std::int32_t CurIndex, std::int32_t NewIndex) {
+    if (CurIndex == NewIndex) return;
+    if (!ValidIndex(CurIndex)) {
+        ReportListError(rkListIndex, CurIndex);
+        return;
+    }
+    if (!ValidIndex(NewIndex)) {
+        ReportListError(rkListIndex, NewIndex);
+        return;
+    }
+    TPointer item = FList[CurIndex];
+    Delete(CurIndex);
+    Insert(NewIndex, item); // never grows: Delete has just freed a slot
+}
+
+void TList::Exchange(std::int32_t Index1, std::int32_t Index2) {
+    if (!ValidIndex(Index1)) {
+        ReportListError(rkListIndex, Index1);
+        return;
+    }
+    if (!ValidIndex(Index2)) {
+        ReportListError(rkListIndex, Index2);
+        return;
+    }
+    std::swap(FList[Index1], FList[Index2]);
+}
+
+void TList::Clear() {
+    SetCount(0);
+    SetCapacity(0);
+}
+
+void TList::Sort(const TListSortCompare& Compare) {
+    if (FList && FCount > 0) SortRange(FList.get(), 0, FCount - 1, Compare);
+}
+
+void TList::SetCount(std::int32_t NewCount) {
+    if (NewCount < 0 || NewCount > ListSizeLimit) {
+        ReportListError(rkListCount, NewCount);
+        return;
+    }
+    if (NewCount > FCapacity) {
+        SetCapacity(NewCount);
+        if (NewCount > FCapacity) return; // cannot happen with this SetCapacity
+    }
+    TPointer* list = FList.get();
+    if (NewCount > FCount)
+        std::fill(list + FCount, list + NewCount, nullptr);
+    else if (NewCount < FCount)
+        std::fill(list + NewCount, list + FCount, nullptr); // no stale references
+    FCount = NewCount;
+}
+
+void TList::SetCapacity(std::int32_t NewCapacity) {
+    if (NewCapacity < FCount || NewCapacity > ListSizeLimit) {
+        ReportListError(rkListCapacity, NewCapacity);
+        return;
+    }
+    if (NewCapacity == FCapacity) return;
+    if (NewCapacity == 0) {
+        FList.reset();
+    } else {
+        auto list =
+            std::make_unique<TPointer[]>(static_cast<std::size_t>(NewCapacity)); // nullptr-filled
+        if (FCount > 0) std::copy(FList.get(), FList.get() + FCount, list.get());
+        FList = std::move(list);
+    }
+    FCapacity = NewCapacity;
+}
+
+void TList::Grow() {
+    const std::int32_t c = FCapacity;
+    const std::int32_t delta = c > 64 ? c / 4 : (c > 8 ? 16 : 4);
+    if (c >= ListSizeLimit) {
+        // Full at the limit: report the capacity growth would have asked for.
+        // No overflow: c + c / 4 < 2^31 for c == ListSizeLimit.
+        ReportListError(rkListCapacity, c + delta);
+        return;
+    }
+    SetCapacity(std::min<std::int32_t>(c + delta, ListSizeLimit));
+}
+
+void SortRange(TPointer* Array, std::int32_t L, std::int32_t R, const TListSortCompare& Compare) {
+    // Not part of the classic algorithm: an empty range would pick its pivot
+    // far outside the array. Every range the algorithm itself recurses into
+    // has L < R, so this changes nothing for valid calls.
+    if (Array == nullptr || R < L) return;
+    std::int32_t I;
+    do {
+        I = L;
+        std::int32_t J = R;
+        const TPointer P =
+            Array[(static_cast<std::uint32_t>(L) + static_cast<std::uint32_t>(R)) >> 1];
+        do {
+            while (Compare(Array[I], P) < 0)
+                ++I;
+            while (Compare(Array[J], P) > 0)
+                --J;
+            if (I <= J) {
+                std::swap(Array[I], Array[J]);
+                ++I;
+                --J;
+            }
+        } while (I <= J);
+        if (L < J) SortRange(Array, L, J, Compare);
+        L = I;
+    } while (I < R);
+}
+
+// ---------------------------------------------------------------------------
+// TCollectionItem
+
+TCollectionItem::~TCollectionItem() {
+    SetCollection(nullptr);
+}
+
+void TCollectionItem::SetCollection(TCollection* Value) {
+    if (Value == FCollection) return;
+    if (FCollection) FCollection->DetachItem(*this);
+    if (Value) Value->AttachItem(*this);
+}
+
+std::int32_t TCollectionItem::Index() const {
+    if (!FCollection) return -1;
+    return FCollection->FItems.IndexOf(const_cast<TCollectionItem*>(this));
+}
+
+void TCollectionItem::MoveToIndex(std::int32_t Value) {
+    const std::int32_t cur = Index();
+    if (cur < 0 || Value == cur) return;
+    TList& items = FCollection->FItems;
+    items.Move(cur, Value);
+    // A bad Value has been reported and nothing moved: nothing changed either.
+    if (items.IndexOf(this) != Value) return;
+    Changed(true);
+}
+
+void TCollectionItem::SetDisplayText(const std::string& /*Text*/) {
+    Changed(false);
+}
+
+void TCollectionItem::Changed(bool AllItems) {
+    if (FCollection && FCollection->FLockCount == 0) FCollection->Update(AllItems ? nullptr : this);
+}
+
+// ---------------------------------------------------------------------------
+// TCollection
+
+TCollection::TCollection(const TItemClass& ItemType) : FItemType(ItemType) {}
+
+TCollection::~TCollection() {
+    // Set, not incremented: no change report of any kind from here on.
+    FLockCount = 1;
+    while (FItems.Count() > 0)
+        delete static_cast<TCollectionItem*>(FItems.List()[FItems.Count() - 1]);
+    // FStandIn (never attached) and then FItems go with the members.
+}
+
+TCollectionItem& TCollection::Add() {
+    std::unique_ptr<TCollectionItem> item(FItemType.New());
+    item->SetCollection(this);
+    // Not attached only after a report that did not throw (an item class
+    // whose New makes something else, or a list at ListSizeLimit).
+    if (item->Collection() != this) return StandIn();
+    TCollectionItem& result = *item.release(); // owned by the collection now
+    result.Created();
+    return result;
+}
+
+TCollectionItem& TCollection::Items(std::int32_t Index) const {
+    if (Index < 0 || Index >= FItems.Count()) {
+        TList::ReportListError(rkListIndex, Index);
+        return StandIn();
+    }
+    return *static_cast<TCollectionItem*>(FItems.Items(Index));
+}
+
+TCollectionItem& TCollection::StandIn() const {
+    if (!FStandIn) FStandIn.reset(FItemType.New());
+    return *FStandIn;
+}
+
+void TCollection::Delete(std::int32_t Index) {
+    if (Index < 0 || Index >= FItems.Count()) {
+        TList::ReportListError(rkListIndex, Index);
+        return;
+    }
+    delete static_cast<TCollectionItem*>(FItems.Items(Index)); // detaches itself
+}
+
+void TCollection::Clear() {
+    if (FItems.Count() <= 0) return;
+    TUpdateLock lock(*this);
+    while (FItems.Count() > 0)
+        delete static_cast<TCollectionItem*>(FItems.List()[FItems.Count() - 1]);
+}
+
+void TCollection::Assign(const TPersistent* Source) {
+    if (const auto* source = dynamic_cast<const TCollection*>(Source)) {
+        // Not in the original, where assigning a collection to itself clears it.
+        if (source == this) return;
+        TUpdateLock lock(*this);
+        Clear();
+        for (std::int32_t i = 0; i < source->Count(); ++i) {
+            const TCollectionItem& from = source->Items(i);
+            Add().Assign(&from);
+        }
+        return;
+    }
+    TPersistent::Assign(Source);
+}
+
+void TCollection::UnlockUpdates() {
+    --FLockCount;
+    Changed();
+}
+
+void TCollection::Update(TCollectionItem* /*Item*/) {}
+
+void TCollection::ItemAttached(TCollectionItem& /*Item*/) {}
+
+void TCollection::Changed() {
+    if (FLockCount == 0) Update(nullptr);
+}
+
+void TCollection::AttachItem(TCollectionItem& Item) {
+    // The original raises here; with a reporter that does not throw, the
+    // item is NOT attached: the gauge casts every item of a collection to the
+    // collection's item class, so a foreign item would be misread.
+    if (!FItemType.IsInstance(&Item)) {
+        TList::ReportListError(rkInvalidItem, 0);
+        return;
+    }
+    if (FItems.Add(&Item) < 0) return; // at ListSizeLimit, reported
+    Item.FCollection = this;
+    Item.FID = FIDCounter++;
+    ItemAttached(Item);
+    Changed();
+}
+
+void TCollection::DetachItem(TCollectionItem& Item) {
+    // The last item is found without a search (as in the original), so that
+    // Clear and the destructor stay linear.
+    const std::int32_t count = FItems.Count();
+    if (count > 0 && FItems.List()[count - 1] == &Item)
+        FItems.Delete(count - 1);
+    else
+        FItems.Remove(&Item);
+    Item.FCollection = nullptr;
+    Changed();
+}
+
+} // namespace rondex

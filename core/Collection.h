@@ -1,0 +1,260 @@
+// The collection layer both editions build their zones and needles on:
+// assignable objects, a growable list of bare references, and collections
+// that own their items, number them and batch their change reports.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace rondex {
+
+// Root of every object that reports by class name.
+class TObject {
+public:
+    virtual ~TObject() = default;
+    virtual const char* ClassName() const { return "TObject"; }
+};
+
+// ---------------------------------------------------------------------------
+// Misuse reports
+
+enum TReportKind { rkListIndex, rkListCapacity, rkListCount, rkInvalidItem, rkAssign };
+
+struct TCollectionReport {
+    TReportKind Kind;
+    // The report text as the lightweight edition shows it: the template with
+    // its placeholders left alone, a blank, and the number or names appended,
+    // e.g. "List index out of bounds (%d) 5".
+    std::string Text;
+    // The same fault as a finished sentence, e.g. "List index out of bounds (5)";
+    // the full edition's exceptions carry this one.
+    std::string Message;
+};
+
+using TCollectionReporter = std::function<void(const TCollectionReport&)>;
+
+// Raised by the default reporter, the way a platform collection raises its
+// index and assignment errors.
+class EListError : public std::out_of_range {
+public:
+    using std::out_of_range::out_of_range;
+};
+class EInvalidProperty : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+class EConvertError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The reporter is process-wide: an edition installs its own at start-up. An
+// empty function restores the default, which throws one of the errors above.
+// Returns the reporter that was installed before.
+TCollectionReporter SetCollectionReporter(TCollectionReporter reporter);
+void ReportCollectionError(TReportKind kind, const char* templ, const std::string& appended,
+                           const std::string& message);
+
+// ---------------------------------------------------------------------------
+
+class TPersistent : public TObject {
+public:
+    const char* ClassName() const override { return "TPersistent"; }
+
+    // Copies Source into this object through Source.AssignTo; no source, or a
+    // source that does not know this class, is reported.
+    virtual void Assign(const TPersistent* Source);
+    void Assign(const TPersistent& Source) { Assign(&Source); }
+
+    // Reports the failed assignment of Source (nullptr = "nil") to this object.
+    void ReportAssignError(const TPersistent* Source) const;
+
+protected:
+    // Classes that know how to copy themselves override this; the default
+    // reports that this class cannot be assigned to Dest.
+    virtual void AssignTo(TPersistent& Dest) const;
+};
+
+using TPointer = void*;
+using TListSortCompare = std::function<int(TPointer, TPointer)>;
+
+// The largest count and capacity a list accepts.
+inline constexpr std::int32_t ListSizeLimit = 134217727;
+
+// Sorts Array[L..R] with the list's quicksort. Not stable; the order it leaves
+// equal elements in is part of the contract (zones with equal positions).
+void SortRange(TPointer* Array, std::int32_t L, std::int32_t R, const TListSortCompare& Compare);
+
+// A growable list of references it does not own. Every index, count or
+// capacity out of range is reported and leaves the list unchanged.
+class TList : public TObject {
+public:
+    TList() = default;
+    TList(const TList&) = delete;
+    TList& operator=(const TList&) = delete;
+    ~TList() override;
+
+    const char* ClassName() const override { return "TList"; }
+
+    std::int32_t Add(TPointer Item);
+    void Insert(std::int32_t Index, TPointer Item);
+    void Delete(std::int32_t Index);
+    std::int32_t Remove(TPointer Item);
+    std::int32_t IndexOf(TPointer Item) const;
+    // nullptr after a reported bad index.
+    TPointer Items(std::int32_t Index) const;
+    void SetItems(std::int32_t Index, TPointer Item);
+    TPointer Last() const;
+    void Move(std::int32_t CurIndex, std::int32_t NewIndex);
+    void Exchange(std::int32_t Index1, std::int32_t Index2);
+    virtual void Clear();
+    void Sort(const TListSortCompare& Compare);
+
+    std::int32_t Count() const { return FCount; }
+    void SetCount(std::int32_t NewCount);
+    std::int32_t Capacity() const { return FCapacity; }
+    void SetCapacity(std::int32_t NewCapacity);
+    TPointer* List() { return FList.get(); }
+
+    static void ReportListError(TReportKind Kind, std::int32_t Number);
+
+protected:
+    virtual void Grow();
+
+private:
+    bool ValidIndex(std::int32_t Index) const { return Index >= 0 && Index < FCount; }
+
+    std::unique_ptr<TPointer[]> FList;
+    std::int32_t FCount = 0;
+    std::int32_t FCapacity = 0;
+};
+
+class TCollection;
+
+// An item of one collection. Items are made by their collection's Add and
+// freed with delete (or the collection's Delete); either way they leave the
+// collection first.
+class TCollectionItem : public TPersistent {
+public:
+    TCollectionItem() = default;
+    TCollectionItem(const TCollectionItem&) = delete;
+    TCollectionItem& operator=(const TCollectionItem&) = delete;
+    ~TCollectionItem() override;
+
+    const char* ClassName() const override { return "TCollectionItem"; }
+
+    TCollection* Collection() const { return FCollection; }
+    // Moves the item out of its collection and into another (or none), each
+    // side reporting its own change.
+    void SetCollection(TCollection* Value);
+    std::int32_t ID() const { return FID; }
+    // -1 without a collection.
+    std::int32_t Index() const;
+    void SetIndex(std::int32_t Value) { MoveToIndex(Value); }
+
+    virtual std::string GetDisplayText() const { return ClassName(); }
+    virtual void SetDisplayText(const std::string& Text);
+
+protected:
+    // The rest of construction, run by the collection's Add once the item is
+    // attached (its first change report has gone out with the item's zero
+    // state); item classes set their defaults here without reporting.
+    virtual void Created() {}
+    virtual void MoveToIndex(std::int32_t Value);
+    // Reports a change of this item (or of every item) to the collection,
+    // unless the collection's updates are locked.
+    void Changed(bool AllItems);
+
+private:
+    friend class TCollection;
+    TCollection* FCollection = nullptr;
+    std::int32_t FID = 0;
+};
+
+// What a collection makes and accepts: the stand-in for a class reference.
+struct TItemClass {
+    const char* Name;
+    // A fully constructed item that belongs to no collection yet.
+    TCollectionItem* (*New)();
+    bool (*IsInstance)(const TCollectionItem*);
+};
+
+template <class T> const TItemClass& ItemClassOf() {
+    static const TItemClass cls{
+        T::StaticClassName,
+        []() -> TCollectionItem* { return new T(); },
+        [](const TCollectionItem* item) { return dynamic_cast<const T*>(item) != nullptr; },
+    };
+    return cls;
+}
+
+class TCollection : public TPersistent {
+public:
+    explicit TCollection(const TItemClass& ItemType);
+    TCollection(const TCollection&) = delete;
+    TCollection& operator=(const TCollection&) = delete;
+    // Frees every item without a single change report.
+    ~TCollection() override;
+
+    const char* ClassName() const override { return "TCollection"; }
+
+    const TItemClass& ItemType() const { return FItemType; }
+    // Appends a new item of the item class and returns it.
+    TCollectionItem& Add();
+    std::int32_t Count() const { return FItems.Count(); }
+    // After a reported bad index (with a reporter that does not throw) this is
+    // a detached stand-in item, so a caller never touches foreign memory.
+    TCollectionItem& Items(std::int32_t Index) const;
+    void Delete(std::int32_t Index);
+    void Clear();
+
+    // Clears this collection and adds one item per item of Source, copying
+    // each, all inside one update lock. Any other source is reported.
+    void Assign(const TPersistent* Source) override;
+    using TPersistent::Assign;
+
+    void LockUpdates() { ++FLockCount; }
+    void UnlockUpdates();
+    std::int32_t LockCount() const { return FLockCount; }
+    std::int32_t IDCounter() const { return FIDCounter; }
+
+    // Locks updates for the life of the guard; the last guard to go reports
+    // one change for the whole batch.
+    class TUpdateLock {
+    public:
+        explicit TUpdateLock(TCollection& c) : FCollection(c) { c.LockUpdates(); }
+        TUpdateLock(const TUpdateLock&) = delete;
+        TUpdateLock& operator=(const TUpdateLock&) = delete;
+        ~TUpdateLock() { FCollection.UnlockUpdates(); }
+
+    private:
+        TCollection& FCollection;
+    };
+
+protected:
+    // A change of Item, or of the whole collection when Item is nullptr.
+    // Empty here; collections that tell an owner override it.
+    virtual void Update(TCollectionItem* Item);
+    virtual void ItemAttached(TCollectionItem& Item);
+    void Changed();
+    // The list in collection order, for collections that re-order their items.
+    TList& ItemList() { return FItems; }
+
+private:
+    friend class TCollectionItem;
+    void AttachItem(TCollectionItem& Item);
+    void DetachItem(TCollectionItem& Item);
+    // FStandIn, made on first use.
+    TCollectionItem& StandIn() const;
+
+    const TItemClass& FItemType;
+    TList FItems;
+    std::int32_t FLockCount = 0;
+    std::int32_t FIDCounter = 0;
+    mutable std::unique_ptr<TCollectionItem> FStandIn;
+};
+
+} // namespace rondex
