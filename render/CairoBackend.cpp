@@ -1,0 +1,818 @@
+#include "render/CairoBackend.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace rondex {
+
+struct GpGraphics {
+    cairo_surface_t* Surface = nullptr;
+    cairo_t* Cr = nullptr;
+    std::int32_t Smoothing = 0;
+    std::int32_t Hint = 0;
+};
+
+struct GpPen {
+    std::uint32_t Argb = 0;
+    float Width = 1.0f;
+    std::int32_t StartCap = 0;
+    std::int32_t EndCap = 0;
+};
+
+struct GpBrush {
+    std::uint32_t Argb = 0;
+};
+
+struct GpFontFamily {
+    std::string Name;
+};
+
+struct GpFont {
+    cairo_font_face_t* Face = nullptr;
+    double Pixels = 0;
+    std::int32_t Style = 0;
+};
+
+namespace cairo_backend {
+
+// Member names are the libraries' symbol names, so one list serves dlsym and
+// the completeness check alike.
+#define RONDEX_CAIRO_FUNCTIONS(X)                                                                  \
+    X(cairo_image_surface_create_for_data)                                                         \
+    X(cairo_surface_status)                                                                        \
+    X(cairo_surface_destroy)                                                                       \
+    X(cairo_surface_flush)                                                                         \
+    X(cairo_surface_mark_dirty)                                                                    \
+    X(cairo_create)                                                                                \
+    X(cairo_destroy)                                                                               \
+    X(cairo_status)                                                                                \
+    X(cairo_save)                                                                                  \
+    X(cairo_restore)                                                                               \
+    X(cairo_set_source_rgba)                                                                       \
+    X(cairo_set_antialias)                                                                         \
+    X(cairo_set_line_width)                                                                        \
+    X(cairo_set_line_cap)                                                                          \
+    X(cairo_new_path)                                                                              \
+    X(cairo_move_to)                                                                               \
+    X(cairo_line_to)                                                                               \
+    X(cairo_close_path)                                                                            \
+    X(cairo_arc)                                                                                   \
+    X(cairo_arc_negative)                                                                          \
+    X(cairo_rectangle)                                                                             \
+    X(cairo_translate)                                                                             \
+    X(cairo_scale)                                                                                 \
+    X(cairo_stroke)                                                                                \
+    X(cairo_fill)                                                                                  \
+    X(cairo_push_group)                                                                            \
+    X(cairo_pop_group_to_source)                                                                   \
+    X(cairo_paint_with_alpha)                                                                      \
+    X(cairo_toy_font_face_create)                                                                  \
+    X(cairo_font_face_status)                                                                      \
+    X(cairo_font_face_destroy)                                                                     \
+    X(cairo_set_font_face)                                                                         \
+    X(cairo_set_font_size)                                                                         \
+    X(cairo_font_options_create)                                                                   \
+    X(cairo_font_options_destroy)                                                                  \
+    X(cairo_font_options_set_antialias)                                                            \
+    X(cairo_font_options_set_hint_style)                                                           \
+    X(cairo_font_options_set_hint_metrics)                                                         \
+    X(cairo_set_font_options)                                                                      \
+    X(cairo_font_extents)                                                                          \
+    X(cairo_text_extents)                                                                          \
+    X(cairo_show_text)                                                                             \
+    X(FcPatternCreate)                                                                             \
+    X(FcPatternDestroy)                                                                            \
+    X(FcPatternAddString)                                                                          \
+    X(FcPatternGetString)                                                                          \
+    X(FcObjectSetCreate)                                                                           \
+    X(FcObjectSetAdd)                                                                              \
+    X(FcObjectSetDestroy)                                                                          \
+    X(FcFontList)                                                                                  \
+    X(FcFontSetDestroy)
+
+#define RONDEX_COUNT(name) +1
+static_assert(sizeof(TCairoApi) == (0 RONDEX_CAIRO_FUNCTIONS(RONDEX_COUNT)) * sizeof(void (*)()),
+              "every TCairoApi member must be in RONDEX_CAIRO_FUNCTIONS");
+#undef RONDEX_COUNT
+
+namespace {
+
+TCairoApi C{};
+std::atomic<bool> Ready{false};
+
+// cairo's and fontconfig's values.
+constexpr int FormatArgb32 = 0;
+constexpr int AntialiasDefault = 0;
+constexpr int AntialiasNone = 1;
+constexpr int AntialiasGray = 2;
+constexpr int LineCapButt = 0;
+constexpr int SlantNormal = 0;
+constexpr int SlantItalic = 1;
+constexpr int WeightNormal = 0;
+constexpr int WeightBold = 1;
+constexpr int HintStyleNone = 1;
+constexpr int HintMetricsOff = 1;
+constexpr int StatusSuccess = 0;
+constexpr int FcResultMatch = 0;
+constexpr const char* FcFamily = "family";
+
+struct TFontSetLayout { // FcFontSet
+    int nfont;
+    int sfont;
+    FcPattern** fonts;
+};
+
+// The entries' own values.
+constexpr std::int32_t SmoothingAntiAlias = 4;
+constexpr std::int32_t CapRoundAnchor = 18;
+constexpr std::int32_t CapArrowAnchor = 20;
+constexpr std::int32_t StyleBold = 1;
+constexpr std::int32_t StyleItalic = 2;
+constexpr std::int32_t StyleUnderline = 4;
+constexpr std::int32_t StyleStrikeout = 8;
+
+constexpr double Pi = 3.14159265358979323846;
+
+template <class F> bool Lookup(void* Library, const char* Name, F& Slot) {
+    Slot = reinterpret_cast<F>(dlsym(Library, Name));
+    return Slot != nullptr;
+}
+
+void SetSource(cairo_t* cr, std::uint32_t argb) {
+    C.cairo_set_source_rgba(cr, (argb >> 16 & 0xFF) / 255.0, (argb >> 8 & 0xFF) / 255.0,
+                            (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
+}
+
+template <class... T> bool Finite(T... v) {
+    return (std::isfinite(double(v)) && ...);
+}
+
+void ApplyTextHint(GpGraphics& g) {
+    cairo_font_options_t* options = C.cairo_font_options_create();
+    switch (g.Hint) {
+    case 1:
+    case 2:
+        C.cairo_font_options_set_antialias(options, AntialiasNone);
+        break;
+    case 3:
+    case 5:
+        C.cairo_font_options_set_antialias(options, AntialiasGray);
+        break;
+    case 4:
+        C.cairo_font_options_set_antialias(options, AntialiasGray);
+        C.cairo_font_options_set_hint_style(options, HintStyleNone);
+        C.cairo_font_options_set_hint_metrics(options, HintMetricsOff);
+        break;
+    default:
+        break;
+    }
+    C.cairo_set_font_options(g.Cr, options);
+    C.cairo_font_options_destroy(options);
+}
+
+// Brackets one drawing call. The plain canvas writes into the same pixels
+// between our calls, so cairo must forget what it knows of them first and
+// hand them back complete at the end. A context that cairo put into an error
+// state would refuse every later call, so it is replaced.
+class TScope {
+public:
+    explicit TScope(GpGraphics& g) : G(g) {
+        C.cairo_surface_mark_dirty(G.Surface);
+        C.cairo_save(G.Cr);
+        C.cairo_set_antialias(G.Cr,
+                              G.Smoothing == SmoothingAntiAlias ? AntialiasDefault : AntialiasNone);
+        C.cairo_new_path(G.Cr);
+    }
+    ~TScope() { Finish(); }
+    TScope(const TScope&) = delete;
+    TScope& operator=(const TScope&) = delete;
+
+    TStatus Finish() {
+        if (Done) return Result;
+        Done = true;
+        C.cairo_new_path(G.Cr);
+        C.cairo_restore(G.Cr);
+        C.cairo_surface_flush(G.Surface);
+        if (C.cairo_status(G.Cr) != StatusSuccess) {
+            C.cairo_destroy(G.Cr);
+            G.Cr = C.cairo_create(G.Surface);
+            ApplyTextHint(G);
+            Result = GenericError;
+        }
+        return Result;
+    }
+
+private:
+    GpGraphics& G;
+    bool Done = false;
+    TStatus Result = Ok;
+};
+
+// ---- Pens and their anchor caps -------------------------------------------
+
+double PenWidth(const GpPen& p) {
+    return p.Width > 0 ? double(p.Width) : 1.0;
+}
+bool IsAnchor(std::int32_t cap) {
+    return cap == CapRoundAnchor || cap == CapArrowAnchor;
+}
+
+// An end of an open path: its point and the unit direction leading out of
+// the path there.
+struct TEnd {
+    double X, Y, Dx, Dy;
+};
+
+// How much of the path the cap replaces. The stroke runs a quarter of the
+// head into the arrowhead, where the head is still wider than the line, so
+// anti-aliasing leaves no seam between the two.
+double CapTrim(std::int32_t cap, double width) {
+    return cap == CapArrowAnchor ? 1.5 * width : 0.0;
+}
+
+void DrawCap(cairo_t* cr, std::int32_t cap, const TEnd& e, double width) {
+    if (cap == CapRoundAnchor) {
+        C.cairo_new_path(cr);
+        C.cairo_arc(cr, e.X, e.Y, width, 0, 2 * Pi);
+        C.cairo_fill(cr);
+    } else if (cap == CapArrowAnchor) {
+        const double length = 2 * width;
+        const double bx = e.X - e.Dx * length, by = e.Y - e.Dy * length;
+        const double nx = -e.Dy * width, ny = e.Dx * width;
+        C.cairo_new_path(cr);
+        C.cairo_move_to(cr, e.X, e.Y);
+        C.cairo_line_to(cr, bx + nx, by + ny);
+        C.cairo_line_to(cr, bx - nx, by - ny);
+        C.cairo_close_path(cr);
+        C.cairo_fill(cr);
+    }
+}
+
+// Strokes an open path with the pen's caps. TrimmedPath(atStart, atEnd)
+// builds the path shortened by those lengths, or answers false when nothing
+// is left of it. A translucent pen draws into a group first, so the line and
+// a disc over it do not darken where they overlap.
+template <class Path>
+void StrokeOpen(cairo_t* cr, const GpPen& pen, const TEnd& start, const TEnd& end,
+                const Path& TrimmedPath) {
+    const double width = PenWidth(pen);
+    const double alpha = (pen.Argb >> 24) / 255.0;
+    const bool group = alpha < 1 && (IsAnchor(pen.StartCap) || IsAnchor(pen.EndCap));
+    if (group) C.cairo_push_group(cr);
+    SetSource(cr, group ? pen.Argb | 0xFF000000u : pen.Argb);
+    C.cairo_set_line_width(cr, width);
+    C.cairo_set_line_cap(cr, LineCapButt);
+    if (TrimmedPath(CapTrim(pen.StartCap, width), CapTrim(pen.EndCap, width))) C.cairo_stroke(cr);
+    DrawCap(cr, pen.StartCap, start, width);
+    DrawCap(cr, pen.EndCap, end, width);
+    if (group) {
+        C.cairo_pop_group_to_source(cr);
+        C.cairo_paint_with_alpha(cr, alpha);
+    }
+}
+
+// The ellipse parameter of the point seen at Degrees from the centre, kept
+// continuous with the angle so sweeps of any length keep their turns.
+double EllipseParameter(double a, double b, double degrees) {
+    const double theta = degrees * Pi / 180;
+    const double t = std::atan2(a * std::sin(theta), b * std::cos(theta));
+    return t + 2 * Pi * std::round((theta - t) / (2 * Pi));
+}
+
+void EllipsePath(cairo_t* cr, double x, double y, double w, double h) {
+    C.cairo_save(cr);
+    C.cairo_translate(cr, x + w / 2, y + h / 2);
+    C.cairo_scale(cr, w / 2, h / 2);
+    C.cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
+    C.cairo_close_path(cr);
+    C.cairo_restore(cr);
+}
+
+// ---- Text -------------------------------------------------------------------
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD and NUL is dropped, as
+// cairo takes NUL-terminated text.
+std::string Utf8(const char16_t* s, std::size_t n) {
+    std::string out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c == 0) continue;
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | c >> 6);
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | c >> 12);
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | c >> 18);
+            out += char(0x80 | (c >> 12 & 0x3F));
+            out += char(0x80 | (c >> 6 & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool TextLength(const char16_t* text, std::int32_t length, std::size_t& n) {
+    if (length < -1 || (!text && length != 0)) return false;
+    if (length == -1) {
+        n = 0;
+        while (text[n])
+            ++n;
+    } else {
+        n = std::size_t(length);
+    }
+    return true;
+}
+
+std::vector<std::string> Lines(const char16_t* text, std::size_t n) {
+    std::vector<std::string> lines;
+    if (n == 0) return lines;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= n; ++i) {
+        if (i == n || text[i] == u'\n') {
+            std::size_t end = i;
+            if (end > begin && text[end - 1] == u'\r') --end;
+            lines.push_back(Utf8(text + begin, end - begin));
+            begin = i + 1;
+        }
+    }
+    return lines;
+}
+
+void SelectFont(cairo_t* cr, const GpFont& f) {
+    C.cairo_set_font_face(cr, f.Face);
+    C.cairo_set_font_size(cr, f.Pixels);
+}
+
+double Advance(cairo_t* cr, const std::string& line) {
+    if (line.empty()) return 0;
+    TCairoTextExtents e{};
+    C.cairo_text_extents(cr, line.c_str(), &e);
+    return e.x_advance;
+}
+
+bool SameIgnoringCase(const char* a, const std::string& b) {
+    std::size_t i = 0;
+    for (; a[i] && i < b.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (std::tolower(x) != std::tolower(y)) return false;
+    }
+    return !a[i] && i == b.size();
+}
+
+// Whether fontconfig lists a family of exactly that name. FcFontList applies
+// no substitution, unlike a match, which always finds some font.
+bool FamilyInstalled(const std::string& name) {
+    if (name.empty()) return false;
+    FcPattern* pattern = C.FcPatternCreate();
+    FcObjectSet* objects = C.FcObjectSetCreate();
+    bool found = false;
+    if (pattern && objects &&
+        C.FcPatternAddString(pattern, FcFamily,
+                             reinterpret_cast<const unsigned char*>(name.c_str())) &&
+        C.FcObjectSetAdd(objects, FcFamily)) {
+        if (FcFontSet* set = C.FcFontList(nullptr, pattern, objects)) {
+            TFontSetLayout fonts;
+            std::memcpy(&fonts, set, sizeof fonts);
+            // Fontconfig's own comparison also ignores blanks; ours does not.
+            for (int i = 0; i < fonts.nfont && !found; ++i) {
+                unsigned char* family = nullptr;
+                for (int n = 0; !found && C.FcPatternGetString(fonts.fonts[i], FcFamily, n,
+                                                               &family) == FcResultMatch;
+                     ++n)
+                    found = SameIgnoringCase(reinterpret_cast<const char*>(family), name);
+            }
+            C.FcFontSetDestroy(set);
+        }
+    }
+    if (objects) C.FcObjectSetDestroy(objects);
+    if (pattern) C.FcPatternDestroy(pattern);
+    return found;
+}
+
+// Pixels per unit of a font size, at 96 dpi; 0 for a unit fonts cannot use.
+double PixelsPerUnit(std::int32_t unit) {
+    switch (unit) {
+    case 0: // world
+    case 2: // pixel
+        return 1;
+    case 3: // point
+        return 96.0 / 72;
+    case 4: // inch
+        return 96;
+    case 5: // document
+        return 96.0 / 300;
+    case 6: // millimetre
+        return 96 / 25.4;
+    default:
+        return 0;
+    }
+}
+
+// ---- The entries --------------------------------------------------------------
+
+void* Alloc(std::size_t size) {
+    return std::malloc(size ? size : 1);
+}
+void Free(void* ptr) {
+    std::free(ptr);
+}
+
+std::atomic<std::uintptr_t> Tokens{0};
+
+TStatus Startup(std::uintptr_t* token, const TGdiplusStartupInput* input, void*) {
+    if (!token || !input) return InvalidParameter;
+    if (input->GdiplusVersion != 1) return UnsupportedGdiplusVersion;
+    // cairo needs no process-wide start; the token only has to be non-zero.
+    *token = ++Tokens;
+    return Ok;
+}
+
+void Shutdown(std::uintptr_t) {
+    // Nothing to stop: tearing down cairo's or fontconfig's caches would pull
+    // them from under any other user in the process.
+}
+
+TStatus CreateFromHDC(const TPixelBuffer* pixels, GpGraphics** graphics) {
+    if (!graphics) return InvalidParameter;
+    *graphics = nullptr;
+    if (!pixels || !pixels->Bits || pixels->Width <= 0 || pixels->Height <= 0 ||
+        pixels->Stride / 4 < pixels->Width)
+        return InvalidParameter;
+    cairo_surface_t* surface = C.cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels->Bits), FormatArgb32, pixels->Width, pixels->Height,
+        pixels->Stride);
+    if (C.cairo_surface_status(surface) != StatusSuccess) {
+        C.cairo_surface_destroy(surface);
+        return InvalidParameter;
+    }
+    cairo_t* cr = C.cairo_create(surface);
+    auto* g = new (std::nothrow) GpGraphics{surface, cr};
+    if (!g || C.cairo_status(cr) != StatusSuccess) {
+        delete g;
+        C.cairo_destroy(cr);
+        C.cairo_surface_destroy(surface);
+        return OutOfMemory;
+    }
+    *graphics = g;
+    return Ok;
+}
+
+TStatus DeleteGraphics(GpGraphics* g) {
+    if (!g) return InvalidParameter;
+    C.cairo_destroy(g->Cr);
+    C.cairo_surface_flush(g->Surface);
+    C.cairo_surface_destroy(g->Surface);
+    delete g;
+    return Ok;
+}
+
+TStatus SetSmoothingMode(GpGraphics* g, std::int32_t mode) {
+    if (!g) return InvalidParameter;
+    g->Smoothing = mode;
+    return Ok;
+}
+
+TStatus SetTextRenderingHint(GpGraphics* g, std::int32_t hint) {
+    if (!g || hint < 0 || hint > 5) return InvalidParameter;
+    g->Hint = hint;
+    ApplyTextHint(*g);
+    return Ok;
+}
+
+TStatus DrawLine(GpGraphics* g, GpPen* pen, float x1, float y1, float x2, float y2) {
+    if (!g || !pen || !Finite(x1, y1, x2, y2)) return InvalidParameter;
+    const double dx = double(x2) - x1, dy = double(y2) - y1, length = std::hypot(dx, dy);
+    if (length == 0) return Ok;
+    const double ux = dx / length, uy = dy / length;
+    TScope scope(*g);
+    cairo_t* cr = g->Cr;
+    StrokeOpen(cr, *pen, TEnd{x1, y1, -ux, -uy}, TEnd{x2, y2, ux, uy},
+               [&](double atStart, double atEnd) {
+                   if (atStart + atEnd >= length) return false;
+                   C.cairo_move_to(cr, x1 + ux * atStart, y1 + uy * atStart);
+                   C.cairo_line_to(cr, x2 - ux * atEnd, y2 - uy * atEnd);
+                   return true;
+               });
+    return scope.Finish();
+}
+
+TStatus DrawArcI(GpGraphics* g, GpPen* pen, std::int32_t x, std::int32_t y, std::int32_t w,
+                 std::int32_t h, float startAngle, float sweepAngle) {
+    if (!g || !pen || !Finite(startAngle, sweepAngle)) return InvalidParameter;
+    if (w <= 0 || h <= 0 || sweepAngle == 0) return Ok;
+    const double a = w / 2.0, b = h / 2.0, cx = x + a, cy = y + b;
+    const double sweep = std::clamp(double(sweepAngle), -360.0, 360.0);
+    const double dir = sweep > 0 ? 1 : -1;
+    const double t1 = EllipseParameter(a, b, startAngle);
+    const double t2 = EllipseParameter(a, b, startAngle + sweep);
+    auto speed = [&](double t) { return std::hypot(a * std::sin(t), b * std::cos(t)); };
+    auto end = [&](double t, double outward) {
+        const double s = speed(t);
+        return TEnd{cx + a * std::cos(t), cy + b * std::sin(t), -a * std::sin(t) / s * outward,
+                    b * std::cos(t) / s * outward};
+    };
+    TScope scope(*g);
+    cairo_t* cr = g->Cr;
+    StrokeOpen(cr, *pen, end(t1, -dir), end(t2, dir), [&](double atStart, double atEnd) {
+        const double u1 = t1 + dir * atStart / speed(t1), u2 = t2 - dir * atEnd / speed(t2);
+        if ((u2 - u1) * dir <= 0) return false;
+        C.cairo_save(cr);
+        C.cairo_translate(cr, cx, cy);
+        C.cairo_scale(cr, a, b);
+        (dir > 0 ? C.cairo_arc : C.cairo_arc_negative)(cr, 0, 0, 1, u1, u2);
+        C.cairo_restore(cr);
+        return true;
+    });
+    return scope.Finish();
+}
+
+TStatus DrawEllipseI(GpGraphics* g, GpPen* pen, std::int32_t x, std::int32_t y, std::int32_t w,
+                     std::int32_t h) {
+    if (!g || !pen) return InvalidParameter;
+    if (w <= 0 || h <= 0) return Ok;
+    TScope scope(*g);
+    SetSource(g->Cr, pen->Argb);
+    C.cairo_set_line_width(g->Cr, PenWidth(*pen));
+    EllipsePath(g->Cr, x, y, w, h);
+    C.cairo_stroke(g->Cr);
+    return scope.Finish();
+}
+
+TStatus FillRectangleI(GpGraphics* g, GpBrush* brush, std::int32_t x, std::int32_t y,
+                       std::int32_t w, std::int32_t h) {
+    if (!g || !brush) return InvalidParameter;
+    if (w <= 0 || h <= 0) return Ok;
+    TScope scope(*g);
+    SetSource(g->Cr, brush->Argb);
+    C.cairo_rectangle(g->Cr, x, y, w, h);
+    C.cairo_fill(g->Cr);
+    return scope.Finish();
+}
+
+TStatus FillEllipseI(GpGraphics* g, GpBrush* brush, std::int32_t x, std::int32_t y, std::int32_t w,
+                     std::int32_t h) {
+    if (!g || !brush) return InvalidParameter;
+    if (w <= 0 || h <= 0) return Ok;
+    TScope scope(*g);
+    SetSource(g->Cr, brush->Argb);
+    EllipsePath(g->Cr, x, y, w, h);
+    C.cairo_fill(g->Cr);
+    return scope.Finish();
+}
+
+TStatus MeasureString(GpGraphics* g, const char16_t* text, std::int32_t length, GpFont* font,
+                      const TGPRectF* layout, const void*, TGPRectF* box,
+                      std::int32_t* codepointsFitted, std::int32_t* linesFilled) {
+    std::size_t n = 0;
+    if (!g || !font || !layout || !box || !TextLength(text, length, n)) return InvalidParameter;
+    const std::vector<std::string> lines = Lines(text, n);
+    TScope scope(*g);
+    SelectFont(g->Cr, *font);
+    TCairoFontExtents fe{};
+    C.cairo_font_extents(g->Cr, &fe);
+    double width = 0;
+    for (const std::string& line : lines)
+        width = std::max(width, Advance(g->Cr, line));
+    *box = TGPRectF{layout->X, layout->Y, float(width),
+                    float(double(lines.size()) * (fe.ascent + fe.descent))};
+    if (codepointsFitted) *codepointsFitted = std::int32_t(n);
+    if (linesFilled) *linesFilled = std::int32_t(lines.size());
+    return scope.Finish();
+}
+
+TStatus DrawString(GpGraphics* g, const char16_t* text, std::int32_t length, GpFont* font,
+                   const TGPRectF* layout, const void*, GpBrush* brush) {
+    std::size_t n = 0;
+    if (!g || !font || !layout || !brush || !TextLength(text, length, n) ||
+        !Finite(layout->X, layout->Y))
+        return InvalidParameter;
+    const std::vector<std::string> lines = Lines(text, n);
+    TScope scope(*g);
+    cairo_t* cr = g->Cr;
+    SelectFont(cr, *font);
+    SetSource(cr, brush->Argb);
+    TCairoFontExtents fe{};
+    C.cairo_font_extents(cr, &fe);
+    // The toy font API exposes no decoration metrics; these proportions sit
+    // the lines where common sans faces put theirs.
+    const double em = font->Pixels, thickness = std::max(1.0, em / 14);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double baseline = layout->Y + double(i) * (fe.ascent + fe.descent) + fe.ascent;
+        if (lines[i].empty()) continue;
+        C.cairo_move_to(cr, layout->X, baseline);
+        C.cairo_show_text(cr, lines[i].c_str());
+        C.cairo_new_path(cr);
+        const double advance = Advance(cr, lines[i]);
+        if (font->Style & StyleUnderline)
+            C.cairo_rectangle(cr, layout->X, baseline + em * 0.1 - thickness / 2, advance,
+                              thickness);
+        if (font->Style & StyleStrikeout)
+            C.cairo_rectangle(cr, layout->X, baseline - em * 0.28 - thickness / 2, advance,
+                              thickness);
+        C.cairo_fill(cr);
+    }
+    return scope.Finish();
+}
+
+TStatus CreatePen1(std::uint32_t argb, float width, std::int32_t, GpPen** pen) {
+    if (!pen) return InvalidParameter;
+    *pen = nullptr;
+    if (!Finite(width)) return InvalidParameter;
+    *pen = new (std::nothrow) GpPen{argb, width};
+    return *pen ? Ok : OutOfMemory;
+}
+
+TStatus DeletePen(GpPen* pen) {
+    if (!pen) return InvalidParameter;
+    delete pen;
+    return Ok;
+}
+
+TStatus SetPenWidth(GpPen* pen, float width) {
+    if (!pen || !Finite(width)) return InvalidParameter;
+    pen->Width = width;
+    return Ok;
+}
+
+TStatus SetPenColor(GpPen* pen, std::uint32_t argb) {
+    if (!pen) return InvalidParameter;
+    pen->Argb = argb;
+    return Ok;
+}
+
+TStatus SetPenStartCap(GpPen* pen, std::int32_t cap) {
+    if (!pen) return InvalidParameter;
+    pen->StartCap = cap;
+    return Ok;
+}
+
+TStatus SetPenEndCap(GpPen* pen, std::int32_t cap) {
+    if (!pen) return InvalidParameter;
+    pen->EndCap = cap;
+    return Ok;
+}
+
+TStatus CreateSolidFill(std::uint32_t argb, GpBrush** brush) {
+    if (!brush) return InvalidParameter;
+    *brush = new (std::nothrow) GpBrush{argb};
+    return *brush ? Ok : OutOfMemory;
+}
+
+TStatus SetSolidFillColor(GpBrush* brush, std::uint32_t argb) {
+    if (!brush) return InvalidParameter;
+    brush->Argb = argb;
+    return Ok;
+}
+
+TStatus CloneBrush(GpBrush* brush, GpBrush** clone) {
+    if (!clone) return InvalidParameter;
+    *clone = nullptr;
+    if (!brush) return InvalidParameter;
+    *clone = new (std::nothrow) GpBrush{*brush};
+    return *clone ? Ok : OutOfMemory;
+}
+
+TStatus DeleteBrush(GpBrush* brush) {
+    if (!brush) return InvalidParameter;
+    delete brush;
+    return Ok;
+}
+
+TStatus CreateFontFamilyFromName(const char16_t* name, void*, GpFontFamily** family) {
+    if (!family) return InvalidParameter;
+    *family = nullptr;
+    if (!name) return InvalidParameter;
+    std::size_t n = 0;
+    while (name[n])
+        ++n;
+    std::string utf8 = Utf8(name, n);
+    if (!FamilyInstalled(utf8)) return FontFamilyNotFound;
+    *family = new (std::nothrow) GpFontFamily{std::move(utf8)};
+    return *family ? Ok : OutOfMemory;
+}
+
+TStatus DeleteFontFamily(GpFontFamily* family) {
+    if (!family) return InvalidParameter;
+    delete family;
+    return Ok;
+}
+
+TStatus CreateFont(GpFontFamily* family, float emSize, std::int32_t style, std::int32_t unit,
+                   GpFont** font) {
+    if (!font) return InvalidParameter;
+    *font = nullptr;
+    const double pixels = double(emSize) * PixelsPerUnit(unit);
+    if (!family || !Finite(emSize) || !(pixels > 0)) return InvalidParameter;
+    cairo_font_face_t* face = C.cairo_toy_font_face_create(
+        family->Name.c_str(), style & StyleItalic ? SlantItalic : SlantNormal,
+        style & StyleBold ? WeightBold : WeightNormal);
+    if (C.cairo_font_face_status(face) != StatusSuccess) {
+        C.cairo_font_face_destroy(face);
+        return OutOfMemory;
+    }
+    *font = new (std::nothrow) GpFont{face, pixels, style};
+    if (!*font) {
+        C.cairo_font_face_destroy(face);
+        return OutOfMemory;
+    }
+    return Ok;
+}
+
+TStatus DeleteFont(GpFont* font) {
+    if (!font) return InvalidParameter;
+    C.cairo_font_face_destroy(font->Face);
+    delete font;
+    return Ok;
+}
+
+const TGdiPlusEntries CairoEntries = {
+    Alloc,
+    Free,
+    Startup,
+    Shutdown,
+    CreateFromHDC,
+    DeleteGraphics,
+    SetSmoothingMode,
+    SetTextRenderingHint,
+    DrawLine,
+    DrawArcI,
+    DrawEllipseI,
+    FillRectangleI,
+    FillEllipseI,
+    MeasureString,
+    DrawString,
+    CreatePen1,
+    DeletePen,
+    SetPenWidth,
+    SetPenColor,
+    SetPenStartCap,
+    SetPenEndCap,
+    CreateSolidFill,
+    SetSolidFillColor,
+    CloneBrush,
+    DeleteBrush,
+    CreateFontFamilyFromName,
+    DeleteFontFamily,
+    CreateFont,
+    DeleteFont,
+};
+
+} // namespace
+
+bool Resolve(void* Library, TCairoApi& Api) {
+    bool ok = true;
+#define RONDEX_LOOKUP(name) ok = Lookup(Library, #name, Api.name) && ok;
+    RONDEX_CAIRO_FUNCTIONS(RONDEX_LOOKUP)
+#undef RONDEX_LOOKUP
+    return ok;
+}
+
+bool Complete(const TCairoApi& Api) {
+    bool ok = true;
+#define RONDEX_PRESENT(name) ok = ok && Api.name != nullptr;
+    RONDEX_CAIRO_FUNCTIONS(RONDEX_PRESENT)
+#undef RONDEX_PRESENT
+    return ok;
+}
+
+void Install(const TCairoApi& Api) {
+    C = Api;
+    Ready = true;
+}
+
+void Clear() {
+    Ready = false;
+    C = TCairoApi{};
+}
+
+bool Installed() {
+    return Ready.load();
+}
+
+const TGdiPlusEntries& Entries() {
+    return CairoEntries;
+}
+
+} // namespace cairo_backend
+} // namespace rondex

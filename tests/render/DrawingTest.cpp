@@ -1,0 +1,308 @@
+#include "RendererFixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace rondex::testing {
+namespace {
+
+using TDrawing = TCanvasTest;
+
+constexpr double Pi = 3.14159265358979323846;
+
+bool Grey(std::uint32_t p) {
+    return p != 0xFFFFFFFF && p != 0xFF000000;
+}
+
+TEST_F(TDrawing, RowsAreStrideApartAndThePaddingIsLeftAlone) {
+    TGPGraphics g(Buffer());
+    TGPSolidBrush red(0xFFFF0000);
+    ASSERT_EQ(g.FillRectangle(red, 0, 0, W, H), Ok);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(Pixel(x, y), 0xFFFF0000u) << x << ',' << y;
+        for (int x = W; x < RowWords; ++x)
+            ASSERT_EQ(Pixel(x, y), Padding) << x << ',' << y;
+    }
+}
+
+TEST_F(TDrawing, OnlySmoothingMode4AntiAliases) {
+    for (const std::int32_t mode : {4, 0, 3}) {
+        SCOPED_TRACE(mode);
+        std::fill(Bits.begin(), Bits.end(), White);
+        TGPGraphics g(Buffer());
+        TGPPen pen(Black, 2);
+        ASSERT_EQ(g.SetSmoothingMode(mode), Ok);
+        ASSERT_EQ(g.DrawLine(pen, 10, 10, 190, 120), Ok);
+        ASSERT_EQ(g.DrawArc(pen, 20, 20, 160, 160, 162, -27), Ok);
+        const bool greys = std::any_of(Bits.begin(), Bits.end(), Grey);
+        EXPECT_EQ(greys, mode == 4);
+        EXPECT_GT(InkCount(), 200);
+    }
+}
+
+// The pixel where the ray at Degrees from the centre meets the ellipse.
+std::pair<int, int> OnEllipse(int x, int y, int w, int h, double degrees) {
+    const double a = w / 2.0, b = h / 2.0, t = degrees * Pi / 180;
+    const double r = a * b / std::hypot(b * std::cos(t), a * std::sin(t));
+    return {int(std::floor(x + a + r * std::cos(t))), int(std::floor(y + b + r * std::sin(t)))};
+}
+
+TEST_F(TDrawing, ArcsRunClockwiseOnScreenFromTheXAxis) {
+    struct Case {
+        int W, H;
+        float Start, Sweep, Probe;
+        bool Drawn;
+    } cases[] = {
+        {160, 160, 0, 90, 45, true}, // clockwise: below the axis
+        {160, 160, 0, 90, -45, false},
+        {160, 160, 0, -90, -45, true}, // counter-clockwise: above it
+        {160, 160, 0, -90, 45, false},
+        {160, 160, 350, 20, 5, true}, // across the axis
+        {160, 160, 90, 400, 0, true}, // more than a turn draws the turn
+        // On an ellipse the angles are seen from the centre, not the
+        // parameter: 45 degrees reaches past 40 and stops before 50.
+        {160, 80, 0, 45, 40, true},
+        {160, 80, 0, 45, 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.W << 'x' << c.H << " from " << c.Start << " by "
+                                          << c.Sweep << ", probe " << c.Probe);
+        std::fill(Bits.begin(), Bits.end(), White);
+        TGPGraphics g(Buffer());
+        TGPPen pen(Black, 4);
+        ASSERT_EQ(g.DrawArc(pen, 20, 20, c.W, c.H, c.Start, c.Sweep), Ok);
+        const auto [x, y] = OnEllipse(20, 20, c.W, c.H, c.Probe);
+        EXPECT_EQ(Ink(x, y), c.Drawn) << x << ',' << y;
+    }
+}
+
+TEST_F(TDrawing, AnchorCapsDrawADiscAtTheStartAndAnArrowheadEndingAtTheEnd) {
+    // A 4 px line from (40, 50) to (120, 50) covers rows 48..51. The disc has
+    // radius 4 around the start; the head is 8 long from its base at x = 112
+    // to the tip, 8 wide at the base.
+    struct Probe {
+        int X, Y;
+        bool Flat, Anchored;
+    } probes[] = {
+        {37, 50, false, true},  // before the start: only the disc
+        {40, 46, false, true},  // above the start: only the disc
+        {114, 52, false, true}, // below the line near the end: only the head
+        {119, 48, true, false}, // the line's corner at the end: cut by the head
+        {118, 50, true, true},  {121, 50, false, false}, // past the tip
+    };
+    for (const bool anchored : {false, true}) {
+        SCOPED_TRACE(anchored ? "anchored" : "flat");
+        std::fill(Bits.begin(), Bits.end(), White);
+        TGPGraphics g(Buffer());
+        g.SetSmoothingMode(4);
+        TGPPen pen(Black, 4);
+        if (anchored) {
+            ASSERT_EQ(pen.SetStartCap(18), Ok);
+            ASSERT_EQ(pen.SetEndCap(20), Ok);
+        }
+        ASSERT_EQ(g.DrawLine(pen, 40, 50, 120, 50), Ok);
+        for (const Probe& p : probes)
+            EXPECT_EQ(Ink(p.X, p.Y), anchored ? p.Anchored : p.Flat) << p.X << ',' << p.Y;
+    }
+}
+
+TEST_F(TDrawing, AnArcEndsInAnArrowheadAlongItsTangent) {
+    // The quarter from 0 to 90 degrees of the circle around (100, 100) with
+    // radius 80 ends at (100, 180) travelling left; the 6 px pen's head is
+    // 12 long and reaches 6 below its axis at its base, x = 112.
+    for (const bool anchored : {false, true}) {
+        SCOPED_TRACE(anchored ? "anchored" : "flat");
+        std::fill(Bits.begin(), Bits.end(), White);
+        TGPGraphics g(Buffer());
+        TGPPen pen(Black, 6);
+        if (anchored) pen.SetEndCap(20);
+        ASSERT_EQ(g.DrawArc(pen, 20, 20, 160, 160, 0, 90), Ok);
+        EXPECT_EQ(Ink(109, 183), anchored);
+        EXPECT_FALSE(Ink(97, 180)) << "the tip is the end";
+    }
+}
+
+struct TInk {
+    int Left = W, Top = H, Right = -1, Bottom = -1;
+    static constexpr int W = 200, H = 200;
+    bool Any() const { return Right >= 0; }
+};
+
+class TText : public TCanvasTest {
+protected:
+    TInk InkBounds() const {
+        TInk ink;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (Ink(x, y)) {
+                    ink.Left = std::min(ink.Left, x);
+                    ink.Right = std::max(ink.Right, x);
+                    ink.Top = std::min(ink.Top, y);
+                    ink.Bottom = std::max(ink.Bottom, y);
+                }
+        return ink;
+    }
+};
+
+TEST_F(TText, TextLandsInsideItsMeasuredBox) {
+    TGPGraphics g(Buffer());
+    ASSERT_EQ(g.SetTextRenderingHint(4), Ok);
+    TGPFontFamily family(u"DejaVu Sans");
+    ASSERT_TRUE(family.IsAvailable());
+    TGPFont font(&family, 24, 0, 2);
+    ASSERT_EQ(font.GetLastStatus(), Ok);
+    TGPSolidBrush black(Black);
+
+    const TGPPointF origin{30.5f, 40.25f};
+    TGPRectF box{};
+    ASSERT_EQ(g.MeasureString(u"Hg 42", -1, font, origin, box), Ok);
+    EXPECT_EQ(box.X, origin.X);
+    EXPECT_EQ(box.Y, origin.Y);
+    // The line height of a 24 px face is about 28 px; five glyphs are wider.
+    EXPECT_NEAR(box.Height, 28, 3);
+    EXPECT_GT(box.Width, 50);
+
+    ASSERT_EQ(g.DrawString(u"Hg 42", -1, font, origin, black), Ok);
+    const TInk ink = InkBounds();
+    ASSERT_TRUE(ink.Any());
+    EXPECT_GE(ink.Left, int(std::floor(box.X)));
+    EXPECT_GE(ink.Top, int(std::floor(box.Y)));
+    EXPECT_LT(ink.Right, int(std::ceil(box.X + box.Width)));
+    EXPECT_LT(ink.Bottom, int(std::ceil(box.Y + box.Height)));
+    // The descender of the g reaches well below the middle of the box.
+    EXPECT_GT(ink.Bottom, box.Y + box.Height * 0.8);
+
+    // An explicit length draws just that much.
+    TGPRectF prefix{};
+    ASSERT_EQ(g.MeasureString(u"Hg 42", 2, font, origin, prefix), Ok);
+    EXPECT_LT(prefix.Width, box.Width / 2);
+    EXPECT_EQ(prefix.Height, box.Height);
+}
+
+TEST_F(TText, UnderlineSitsBelowStrikeOut) {
+    TGPFontFamily family(u"DejaVu Sans");
+    TGPSolidBrush black(Black);
+    TInk drawn[3];
+    const std::int32_t styles[3] = {0, 4, 8};
+    TGPRectF box{};
+    for (int i = 0; i < 3; ++i) {
+        std::fill(Bits.begin(), Bits.end(), White);
+        TGPGraphics g(Buffer());
+        TGPFont font(&family, 30, styles[i], 2);
+        // Spaces leave only the decorations to see.
+        ASSERT_EQ(g.DrawString(u"    ", -1, font, TGPPointF{20, 20}, black), Ok);
+        ASSERT_EQ(g.MeasureString(u"    ", -1, font, TGPPointF{20, 20}, box), Ok);
+        drawn[i] = InkBounds();
+    }
+    EXPECT_FALSE(drawn[0].Any());
+    ASSERT_TRUE(drawn[1].Any());
+    ASSERT_TRUE(drawn[2].Any());
+    EXPECT_GT(drawn[1].Top, drawn[2].Bottom);
+    EXPECT_GT(drawn[1].Right - drawn[1].Left, box.Width * 0.9);
+    for (const TInk& line : {drawn[1], drawn[2]}) {
+        EXPECT_GE(line.Top, box.Y);
+        EXPECT_LT(line.Bottom, box.Y + box.Height);
+    }
+}
+
+TEST_F(TText, OnlyAnInstalledFamilyOfThatExactNameIsAvailable) {
+    struct Case {
+        const char16_t* Name;
+        bool Available;
+    } cases[] = {
+        {u"DejaVu Sans", true}, {u"liberation sans", true}, // any case
+        {u"DejaVuSans", false},                             // fontconfig would ignore the blank
+        {u"DejaVu", false},     {u"No Such Family Xyz", false}, {u"", false},
+    };
+    for (const Case& c : cases) {
+        TGPFontFamily family(c.Name);
+        EXPECT_EQ(family.IsAvailable(), c.Available)
+            << (c.Name[0] ? "non-empty" : "empty") << ' ' << int(&c - cases);
+        EXPECT_EQ(family.GetLastStatus(), c.Available ? Ok : FontFamilyNotFound);
+    }
+}
+
+TEST_F(TText, UnusableFontsDrawNothingAndTheFailureOutlivesLaterSuccesses) {
+    TGPFontFamily family(u"DejaVu Sans");
+    TGPFontFamily missing(u"No Such Family Xyz");
+    TGPSolidBrush black(Black);
+    struct Case {
+        const TGPFontFamily* Family;
+        float EmSize;
+    } cases[] = {
+        {&family, 0},   {&family, -12}, {&family, std::numeric_limits<float>::quiet_NaN()},
+        {&missing, 12}, {nullptr, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(&c - cases));
+        TGPGraphics g(Buffer());
+        TGPFont font(c.Family, c.EmSize, 0, 2);
+        EXPECT_EQ(font.GetLastStatus(), InvalidParameter);
+        EXPECT_EQ(font.Native(), nullptr);
+
+        TGPRectF box{1, 2, 3, 4};
+        EXPECT_EQ(g.DrawString(u"42", -1, font, TGPPointF{10, 10}, black), InvalidParameter);
+        EXPECT_EQ(g.MeasureString(u"42", -1, font, TGPPointF{10, 10}, box), InvalidParameter);
+        EXPECT_EQ(InkCount(), 0);
+
+        TGPFont good(&family, 12, 0, 2);
+        EXPECT_EQ(g.DrawString(u"42", -1, good, TGPPointF{10, 10}, black), Ok);
+        EXPECT_GT(InkCount(), 0);
+        EXPECT_EQ(g.GetLastStatus(), InvalidParameter);
+        std::fill(Bits.begin(), Bits.end(), White);
+    }
+
+    // A pen that could not be made fails the line, and that sticks too.
+    TGPGraphics g(Buffer());
+    TGPPen broken(Black, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(broken.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(g.DrawLine(broken, 0, 0, 50, 50), InvalidParameter);
+    EXPECT_EQ(g.DrawLine(TGPPen(Black), 0, 0, 50, 50), Ok);
+    EXPECT_EQ(g.GetLastStatus(), InvalidParameter);
+}
+
+TEST_F(TDrawing, AClonedBrushKeepsItsOwnColour) {
+    TGPGraphics g(Buffer());
+    TGPSolidBrush brush(0xFF0000FF);
+    const std::unique_ptr<TGPBrush> clone = brush.Clone();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->GetLastStatus(), Ok);
+    ASSERT_EQ(brush.SetColor(0xFF00FF00), Ok);
+    ASSERT_EQ(g.FillEllipse(*clone, 0, 0, 100, 100), Ok);
+    ASSERT_EQ(g.FillEllipse(brush, 100, 100, 100, 100), Ok);
+    EXPECT_EQ(Pixel(50, 50), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(150, 150), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(5, 5), White) << "outside the ellipse";
+}
+
+TEST_F(TDrawing, DegenerateAndInvalidGeometryIsHarmless) {
+    TGPGraphics g(Buffer());
+    TGPPen pen(Black, 3);
+    pen.SetStartCap(18);
+    pen.SetEndCap(20);
+    TGPSolidBrush brush(Black);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(g.DrawLine(pen, 50, 50, 50, 50), Ok);
+    EXPECT_EQ(g.DrawLine(pen, 50, 50, 52, 50), Ok); // shorter than its arrowhead
+    EXPECT_EQ(g.DrawArc(pen, 10, 10, 0, 50, 0, 90), Ok);
+    EXPECT_EQ(g.DrawArc(pen, 10, 10, 50, 50, 0, 0), Ok);
+    EXPECT_EQ(g.DrawEllipse(pen, 10, 10, 50, 0), Ok);
+    EXPECT_EQ(g.FillRectangle(brush, 10, 10, -5, 5), Ok);
+    EXPECT_EQ(g.GetLastStatus(), Ok);
+    EXPECT_EQ(g.DrawLine(pen, nan, 0, 10, 10), InvalidParameter);
+    EXPECT_EQ(g.DrawArc(pen, 10, 10, 50, 50, 0, nan), InvalidParameter);
+
+    // The context is still good after all that.
+    ASSERT_EQ(g.FillRectangle(brush, 150, 150, 10, 10), Ok);
+    EXPECT_EQ(Pixel(155, 155), Black);
+
+    TPixelBuffer bad = Buffer();
+    bad.Stride = W * 4 - 4;
+    EXPECT_EQ(TGPGraphics(bad).GetLastStatus(), InvalidParameter);
+}
+
+} // namespace
+} // namespace rondex::testing
