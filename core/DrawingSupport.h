@@ -1,0 +1,27 @@
+// Small pieces the scale and needle drawing share.
+#pragma once
+
+#include "core/Geometry.h"
+#include "core/Graphics.h"
+#include "core/RondexBase.h"
+
+#include <cstdint>
+#include <string>
+
+namespace rondex {
+
+// A copy of Font whose colour is resolved, for a canvas that only knows RGB.
+TFont ResolvedFont(const TRondexBase& Gauge, const TFont& Font);
+
+// The renderer's 0xAARRGGBB form of any colour, system colours resolved the
+// way this gauge resolves them.
+std::uint32_t RendererColor(const TRondexBase& Gauge, TColor Color);
+
+std::u16string Utf8ToUtf16(const std::string& Text);
+
+// The x or y of the point at distance R in direction T (degrees) from a
+// centre, before rounding. See Geometry.h for the convention.
+inline Extended PointX(Extended CenterX, Extended R, Extended T) { return CenterX - R * CosDeg(T); }
+inline Extended PointY(Extended CenterY, Extended R, Extended T) { return CenterY - R * SinDeg(T); }
+
+} // namespace rondex

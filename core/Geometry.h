@@ -1,0 +1,45 @@
+// The arithmetic every drawing step shares. The one angle convention of the
+// gauge: an angle t in degrees points from the centre to
+// (CenterX - r cos t, CenterY - r sin t), so 0 is left, 90 up, 180 right, and
+// a growing angle turns clockwise on the screen. Only the canvases convert to
+// their library's own convention.
+#pragma once
+
+#include "core/Types.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace rondex {
+
+inline constexpr Extended Pi = 3.141592653589793238462643383279502884L;
+
+inline Extended DegToRad(Extended Degrees) { return Degrees * Pi / 180; }
+inline Extended CosDeg(Extended Degrees) { return std::cos(DegToRad(Degrees)); }
+inline Extended SinDeg(Extended Degrees) { return std::sin(DegToRad(Degrees)); }
+
+// Round half to even (the default rounding mode), saturated to 64 bits; NaN
+// gives 0. Positions may be anything, so nothing here may trap.
+inline std::int64_t Round64(Extended Value) {
+    if (std::isnan(Value)) return 0;
+    constexpr Extended Lo = Extended(std::numeric_limits<std::int64_t>::min());
+    constexpr Extended Hi = Extended(std::numeric_limits<std::int64_t>::max());
+    const Extended r = std::nearbyint(Value);
+    if (r <= Lo) return std::numeric_limits<std::int64_t>::min();
+    if (r >= Hi) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(r);
+}
+
+constexpr std::int32_t ClampToInt32(std::int64_t Value) {
+    if (Value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    if (Value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(Value);
+}
+
+// Round half to even into a pixel coordinate.
+inline std::int32_t Round(Extended Value) { return ClampToInt32(Round64(Value)); }
+
+} // namespace rondex

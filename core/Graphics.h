@@ -1,0 +1,214 @@
+// The drawing vocabulary of the core: a font description, a 32-bit image that
+// both canvases and the anti-aliased surface draw into, a picture slot, and
+// the plain canvas interface each edition implements over its toolkit.
+#pragma once
+
+#include "core/Collection.h"
+#include "core/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rondex {
+
+struct TPixelBuffer;
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = std::uint8_t;
+
+// A font as the gauge describes it. Height is in pixels; negative means the
+// character height without internal leading (the usual form), positive the
+// cell height. Every effective change fires OnChange once.
+class TFont : public TPersistent {
+public:
+    static constexpr const char* StaticClassName = "TFont";
+    const char* ClassName() const override { return StaticClassName; }
+
+    const std::string& Name() const { return FName; }
+    void SetName(const std::string& Value);
+    // Default -11.
+    std::int32_t Height() const { return FHeight; }
+    void SetHeight(std::int32_t Value);
+    // Combination of TFontStyle flags; default none.
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles Value);
+    // Default clWindowText.
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+
+    TNotifyEvent OnChange;
+
+    friend bool operator==(const TFont& a, const TFont& b) {
+        return a.FName == b.FName && a.FHeight == b.FHeight && a.FStyle == b.FStyle &&
+               a.FColor == b.FColor;
+    }
+
+protected:
+    void AssignTo(TPersistent& Dest) const override;
+
+private:
+    void Changed();
+
+    std::string FName = "Liberation Sans";
+    std::int32_t FHeight = -11;
+    TFontStyles FStyle = 0;
+    TColor FColor = clWindowText;
+};
+
+// 32-bit pixels, 0xAARRGGBB in native byte order (alpha 0xFF for opaque
+// pixels), rows Stride bytes apart. The layout is the one QImage's RGB32 and
+// cairo's ARGB32 share, so every drawing library can work on it in place.
+class TBitmap {
+public:
+    TBitmap() = default;
+    TBitmap(std::int32_t Width, std::int32_t Height) { SetSize(Width, Height); }
+
+    std::int32_t Width() const { return FWidth; }
+    std::int32_t Height() const { return FHeight; }
+    std::int32_t Stride() const { return FWidth * 4; }
+    bool Empty() const { return FWidth == 0 || FHeight == 0; }
+    // Negative sizes count as 0. The contents are undefined after a resize.
+    void SetSize(std::int32_t Width, std::int32_t Height);
+    void SetWidth(std::int32_t Width) { SetSize(Width, FHeight); }
+    void SetHeight(std::int32_t Height) { SetSize(FWidth, Height); }
+
+    std::uint32_t* Bits() { return FPixels.data(); }
+    const std::uint32_t* Bits() const { return FPixels.data(); }
+    std::uint32_t* ScanLine(std::int32_t y) { return FPixels.data() + std::size_t(y) * FWidth; }
+    const std::uint32_t* ScanLine(std::int32_t y) const {
+        return FPixels.data() + std::size_t(y) * FWidth;
+    }
+    std::uint32_t Pixel(std::int32_t x, std::int32_t y) const { return ScanLine(y)[x]; }
+    void SetPixel(std::int32_t x, std::int32_t y, std::uint32_t argb) { ScanLine(y)[x] = argb; }
+    void Fill(std::uint32_t argb);
+    TPixelBuffer PixelBuffer();
+
+    friend bool operator==(const TBitmap&, const TBitmap&) = default;
+
+private:
+    std::int32_t FWidth = 0;
+    std::int32_t FHeight = 0;
+    std::vector<std::uint32_t> FPixels;
+};
+
+// 0x00BBGGRR (a resolved colour) to the pixel form, opaque.
+constexpr std::uint32_t ColorToPixel(TColor c) {
+    return 0xFF000000u | std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 |
+           std::uint32_t(GetBValue(c));
+}
+constexpr TColor PixelToColor(std::uint32_t p) {
+    return RGB(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF));
+}
+
+enum TGraphicKind { gkBitmap, gkIcon, gkMetafile };
+
+// One graphic of a picture: its pixels, its kind and whether its transparent
+// colour lets the background show through. A bitmap's transparent colour is
+// that of its bottom-left pixel.
+class TGraphic : public TObject {
+public:
+    TGraphic(TBitmap Pixels, TGraphicKind Kind = gkBitmap);
+    const char* ClassName() const override { return "TGraphic"; }
+
+    const TBitmap& Pixels() const { return FPixels; }
+    TGraphicKind Kind() const { return FKind; }
+    std::int32_t Width() const { return FPixels.Width(); }
+    std::int32_t Height() const { return FPixels.Height(); }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    std::optional<std::uint32_t> TransparentPixel() const;
+
+    TNotifyEvent OnChange;
+
+private:
+    TBitmap FPixels;
+    TGraphicKind FKind;
+    bool FTransparent = false;
+};
+
+// A slot for at most one graphic; reports every change of its graphic.
+class TPicture : public TPersistent {
+public:
+    static constexpr const char* StaticClassName = "TPicture";
+    const char* ClassName() const override { return StaticClassName; }
+
+    TGraphic* Graphic() const { return FGraphic.get(); }
+    void SetGraphic(std::unique_ptr<TGraphic> Value);
+    void SetBitmap(TBitmap Pixels, TGraphicKind Kind = gkBitmap);
+    void Clear() { SetGraphic(nullptr); }
+    std::int32_t Width() const { return FGraphic ? FGraphic->Width() : 0; }
+    std::int32_t Height() const { return FGraphic ? FGraphic->Height() : 0; }
+
+    TNotifyEvent OnChange;
+
+protected:
+    void AssignTo(TPersistent& Dest) const override;
+
+private:
+    void Changed();
+    std::unique_ptr<TGraphic> FGraphic;
+};
+
+enum TPenStyle { psSolid, psClear };
+enum TBrushStyle { bsSolid, bsClear };
+enum TCopyMode { cmSrcCopy };
+
+// The plain (aliased) canvas the gauge draws with. Colours reaching it are
+// already resolved (0x00BBGGRR). Boxes are left, top, right, bottom with right
+// and bottom exclusive; `Arc` runs counter-clockwise on the screen from the
+// ray through (X3, Y3) to the ray through (X4, Y4), a full ellipse when the
+// two coincide. Like the platform canvas it mimics, assigning a brush colour
+// also makes a clear brush solid.
+class TCanvas {
+public:
+    virtual ~TCanvas() = default;
+
+    virtual void SetPenColor(TColor Color) = 0;
+    virtual void SetPenWidth(std::int32_t Width) = 0;
+    virtual void SetPenStyle(TPenStyle Style) = 0;
+    // A solid geometric pen with flat end caps, so a stroke ends exactly at its
+    // end points. Returns false when the canvas has none; the caller then gets
+    // an ordinary pen of that width and colour.
+    virtual bool SetFlatPen(std::int32_t Width, TColor Color) = 0;
+    virtual void SetBrushColor(TColor Color) = 0;
+    virtual void SetBrushStyle(TBrushStyle Style) = 0;
+    virtual void SetFont(const TFont& Font) = 0;
+    virtual void SetCopyMode(TCopyMode Mode) = 0;
+
+    virtual void MoveTo(std::int32_t X, std::int32_t Y) = 0;
+    virtual void LineTo(std::int32_t X, std::int32_t Y) = 0;
+    virtual void Polyline(const TPoint* Points, int Count) = 0;
+    virtual void Polygon(const TPoint* Points, int Count) = 0;
+    virtual void Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                     std::int32_t X3, std::int32_t Y3, std::int32_t X4, std::int32_t Y4) = 0;
+    virtual void Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) = 0;
+    virtual void FillRect(const TRect& Box) = 0;
+    virtual void TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) = 0;
+    virtual std::int32_t TextWidth(const std::string& Text) = 0;
+    virtual std::int32_t TextHeight(const std::string& Text) = 0;
+    virtual void StretchDraw(const TRect& Box, const TGraphic& Graphic) = 0;
+    // Copies Image with its top-left corner at (X, Y) using CopyMode.
+    virtual void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) = 0;
+
+    // Direct access to the pixels under the canvas, for the anti-aliased
+    // surface and block copies; empty when the canvas draws somewhere that has
+    // no such pixels. Pending plain drawing has landed when this returns; call
+    // PixelsChanged after writing to them behind the canvas's back.
+    virtual std::optional<TPixelBuffer> Pixels() = 0;
+    virtual void PixelsChanged() {}
+
+    // A canvas of the same kind that draws on Target, for off-screen images.
+    virtual std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) = 0;
+};
+
+// Copies the W x H block of Source at (SrcX, SrcY) to (0, 0) of Dest, clipped
+// to both; does nothing when Source has no pixels.
+void CopyBlock(TCanvas& Source, std::int32_t SrcX, std::int32_t SrcY, TBitmap& Dest);
+
+} // namespace rondex

@@ -1,0 +1,131 @@
+// Needles, their knobs, and the zone tracking that raises the gauge's zone
+// events.
+#pragma once
+
+#include "core/Collection.h"
+#include "core/Graphics.h"
+#include "core/Types.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace rondex {
+
+class TRondexBase;
+class TNeedle;
+
+// The knob at a needle's pivot. Its changes repaint the gauge directly.
+class TNeedleCenter : public TPersistent {
+public:
+    static constexpr const char* StaticClassName = "TNeedleCenter";
+    explicit TNeedleCenter(TNeedle* Needle);
+    ~TNeedleCenter() override { FNeedle = nullptr; }
+    const char* ClassName() const override { return StaticClassName; }
+
+    // Default the button-shadow system colour.
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    // Pixels, 0 .. 2147483647; default 5.
+    std::int32_t Radius() const { return FRadius; }
+    void SetRadius(std::int32_t Value);
+    // Default true.
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+
+protected:
+    void AssignTo(TPersistent& Dest) const override;
+
+private:
+    friend class TNeedle;
+    void Changed();
+
+    TColor FColor = clBtnShadow;
+    TNeedle* FNeedle;
+    std::int32_t FRadius = 5;
+    bool FVisible = true;
+};
+
+class TNeedle : public TCollectionItem {
+public:
+    static constexpr const char* StaticClassName = "TNeedle";
+    TNeedle();
+    ~TNeedle() override;
+    const char* ClassName() const override { return StaticClassName; }
+
+    // Pixels added to the dial radius to give the needle's length; default 0.
+    std::int32_t AdjustLength() const { return FAdjustLength; }
+    void SetAdjustLength(std::int32_t Value);
+    // Default clBlack.
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TNeedleCenter& Center() { return *FCenter; }
+    const TNeedleCenter& Center() const { return *FCenter; }
+    void SetCenter(const TNeedleCenter& Value) { FCenter->Assign(Value); }
+    // A scale value, not clamped: a needle outside the range points past the
+    // ends of the scale. NaN writes are ignored. Default 0.
+    Extended Position() const { return FPosition; }
+    void SetPosition(Extended Value);
+    // Default nsArrow.
+    TNeedleShape Shape() const { return FShape; }
+    void SetShape(TNeedleShape Value);
+    // Default true.
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    // Pixels, 1 .. 2147483647; default 5.
+    std::int32_t Width() const { return FWidth; }
+    void SetWidth(std::int32_t Value);
+    // Index of the zone the needle was last found in; -1 = none. A new needle
+    // counts as being in zone 0 until its first check.
+    std::int32_t ZoneIndex() const { return FZoneIndex; }
+
+    // Works out the zone the position lies in and, when it differs from the
+    // last one, raises the exit for the old zone and the enter for the new.
+    virtual void CheckZone();
+    // Draws the needle and its knob straight onto Canvas; CenterX and CenterY
+    // are relative to Rect's top-left corner.
+    virtual void Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle,
+                      std::int32_t CenterX, std::int32_t CenterY, std::int32_t DialRadius);
+
+    TRondexBase* Gauge() const;
+
+protected:
+    void Created() override;
+    void AssignTo(TPersistent& Dest) const override;
+
+private:
+    // Zone events run user code that may free this needle; a caller holding
+    // a weak reference to this token learns of it and stops touching the object.
+    std::weak_ptr<const bool> Alive() const { return FAlive; }
+
+    std::int32_t FAdjustLength = 0;
+    TColor FColor = clBlack;
+    std::int32_t FZoneIndex = 0;
+    std::unique_ptr<TNeedleCenter> FCenter;
+    Extended FPosition = 0;
+    TNeedleShape FShape = nsArrow;
+    bool FVisible = true;
+    std::int32_t FWidth = 5;
+    std::shared_ptr<const bool> FAlive = std::make_shared<const bool>(true);
+};
+
+class TNeedles : public TCollection {
+public:
+    static constexpr const char* StaticClassName = "TNeedles";
+    explicit TNeedles(TRondexBase* Gauge);
+    ~TNeedles() override;
+    const char* ClassName() const override { return StaticClassName; }
+
+    TNeedle& Add() { return static_cast<TNeedle&>(TCollection::Add()); }
+    TNeedle& Items(std::int32_t Index) const {
+        return static_cast<TNeedle&>(TCollection::Items(Index));
+    }
+    TRondexBase* Gauge() const { return FGauge; }
+
+protected:
+    void Update(TCollectionItem* Item) override;
+
+private:
+    TRondexBase* FGauge;
+};
+
+} // namespace rondex

@@ -1,0 +1,264 @@
+#include "core/Scale.h"
+
+#include "core/RondexBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace rondex {
+
+namespace {
+constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
+// The extended value nearest to 0.000001: the narrowest range a scale keeps.
+constexpr Extended MinRange = 0.000001L;
+
+template <class T> bool Store(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+} // namespace
+
+// --- TTicks ---------------------------------------------------------------
+
+TTicks::TTicks(TRondexBase* Gauge) : FGauge(Gauge) {}
+
+void TTicks::Changed() {
+    if (FGauge) FGauge->Scale().Changed();
+}
+
+void TTicks::SetColor(TColor Value) {
+    if (Store(FColor, Value)) Changed();
+}
+void TTicks::SetCount(std::int32_t Value) {
+    if (Store(FCount, std::clamp(Value, 1, IntMax))) Changed();
+}
+void TTicks::SetLength(std::int32_t Value) {
+    if (Store(FLength, std::clamp(Value, 0, IntMax))) Changed();
+}
+void TTicks::SetWidth(std::int32_t Value) {
+    if (Store(FWidth, std::clamp(Value, 1, IntMax))) Changed();
+}
+void TTicks::SetShape(TTickShape Value) {
+    if (Store(FShape, Value)) Changed();
+}
+
+void TTicks::AssignTo(TPersistent& Dest) const {
+    auto* dest = dynamic_cast<TTicks*>(&Dest);
+    if (!dest) return TPersistent::AssignTo(Dest);
+    dest->SetColor(FColor);
+    dest->SetCount(FCount);
+    dest->SetLength(FLength);
+    dest->SetWidth(FWidth);
+}
+
+// --- TZone ----------------------------------------------------------------
+
+TRondexBase* TZone::Gauge() const {
+    auto* zones = static_cast<TZones*>(Collection());
+    return zones ? zones->Gauge() : nullptr;
+}
+
+void TZone::Created() {
+    // The collection has already reported the addition with the zero state;
+    // the defaults follow without a report of their own.
+    if (auto* gauge = Gauge()) {
+        FColor = gauge->Scale().Color();
+        FPosition = gauge->Scale().Min();
+    }
+    FVisible = true;
+}
+
+void TZone::SetColor(TColor Value) {
+    if (Store(FColor, Value)) Changed(false);
+}
+
+void TZone::SetVisible(bool Value) {
+    if (Store(FVisible, Value)) Changed(false);
+}
+
+void TZone::SetPosition(Extended Value) {
+    // Always re-sorts, so the caller can rely on the order after any write.
+    FPosition = Value;
+    if (auto* zones = static_cast<TZones*>(Collection())) zones->SortByPosition();
+}
+
+void TZone::AssignTo(TPersistent& Dest) const {
+    auto* dest = dynamic_cast<TZone*>(&Dest);
+    if (!dest) return TPersistent::AssignTo(Dest);
+    // Every setter can run zone handlers, which may free either zone: the
+    // source is read up front, and the destination is looked for by ID among
+    // the live zones of its collection before each further write.
+    const TColor color = FColor;
+    const Extended position = FPosition;
+    const bool visible = FVisible;
+    const TCollection* zones = dest->Collection();
+    const std::int32_t id = dest->ID();
+    const auto gone = [zones, id] {
+        if (!zones) return false; // outside a collection nothing reports
+        for (std::int32_t i = 0; i < zones->Count(); ++i)
+            if (zones->Items(i).ID() == id) return false;
+        return true;
+    };
+    dest->SetColor(color);
+    if (gone()) return;
+    dest->SetPosition(position);
+    if (gone()) return;
+    dest->SetVisible(visible);
+}
+
+// --- TZones ---------------------------------------------------------------
+
+TZones::TZones(TRondexBase* Gauge) : TCollection(ItemClassOf<TZone>()), FGauge(Gauge) {}
+
+TZones::~TZones() {
+    // No report may reach the gauge while the zones go.
+    FGauge = nullptr;
+    Clear();
+}
+
+void TZones::Update(TCollectionItem* Item) {
+    TCollection::Update(Item);
+    if (!FGauge || FGauge->IsLoading()) return;
+    FGauge->Scale().Changed();
+    FGauge->ZonesChanged();
+}
+
+void TZones::SortByPosition() {
+    TUpdateLock lock(*this);
+    TList sorted;
+    sorted.SetCapacity(Count());
+    for (std::int32_t i = 0; i < Count(); ++i) sorted.Add(&Items(i));
+    sorted.Sort([](TPointer a, TPointer b) {
+        const Extended pa = static_cast<TZone*>(a)->Position();
+        const Extended pb = static_cast<TZone*>(b)->Position();
+        return pa > pb ? 1 : (pa < pb ? -1 : 0);
+    });
+    for (std::int32_t i = 0; i < sorted.Count(); ++i)
+        static_cast<TZone*>(sorted.Items(i))->SetIndex(i);
+}
+
+// --- TScale ---------------------------------------------------------------
+
+TScale::TScale(TRondexBase& Gauge)
+    : FColor(Gauge.Color()), FGauge(&Gauge), FTicksMajor(&Gauge), FTicksMinor(&Gauge),
+      FZones(&Gauge) {
+    FFont.Assign(Gauge.Font());
+    FFont.OnChange = [this](TObject*) { FontChanged(); };
+    FPicture.OnChange = [this](TObject*) { PictureChanged(); };
+}
+
+TScale::~TScale() {
+    FFont.OnChange = nullptr;
+    FPicture.OnChange = nullptr;
+    FGauge = nullptr;
+}
+
+void TScale::Changed() {
+    FDirty = true;
+    if (FGauge) FGauge->Invalidate();
+}
+
+Extended TScale::ScaleRange() const { return FMax - FMin; }
+
+void TScale::SetAlign(TScaleAlignment Value) {
+    if (Value == FAlign) return;
+    // The angle shrinks to what the new alignment can show; it never grows back.
+    if (Value == saLeft || Value == saRight)
+        FAngle = std::min(FAngle, 180);
+    else if (Value == saLeftBottom || Value == saRightBottom)
+        FAngle = std::min(FAngle, 90);
+    FAlign = Value;
+    Changed();
+}
+
+void TScale::SetAngle(std::int32_t Value) {
+    std::int32_t limit = 360;
+    if (FAlign == saLeft || FAlign == saRight) limit = 180;
+    if (FAlign == saLeftBottom || FAlign == saRightBottom) limit = 90;
+    if (Store(FAngle, std::clamp(Value, 3, limit))) Changed();
+}
+
+void TScale::SetAngleOffset(std::int32_t Value) {
+    if (Store(FAngleOffset, std::clamp(Value, -360, 360))) Changed();
+}
+void TScale::SetColor(TColor Value) {
+    if (Store(FColor, Value)) Changed();
+}
+void TScale::SetDecimals(std::int32_t Value) {
+    if (Store(FDecimals, std::clamp(Value, 0, 9))) Changed();
+}
+void TScale::SetDirection(TScaleDirection Value) {
+    if (Store(FDirection, Value)) Changed();
+}
+void TScale::SetMargin(std::int32_t Value) {
+    if (Store(FMargin, std::clamp(Value, 0, IntMax))) Changed();
+}
+void TScale::SetTicksOffset(std::int32_t Value) {
+    if (Store(FTicksOffset, Value)) Changed();
+}
+void TScale::SetVisible(bool Value) {
+    if (Store(FVisible, Value)) Changed();
+}
+void TScale::SetWidth(std::int32_t Value) {
+    if (Store(FWidth, std::clamp(Value, 1, IntMax))) Changed();
+}
+
+void TScale::SetMax(Extended Value) {
+    if (Value == FMax || std::isnan(Value) || std::isnan(FMax)) return;
+    FMax = Value - FMin < MinRange ? FMin + MinRange : Value;
+    if (FGauge) FGauge->CheckNeedleZones();
+    Changed();
+}
+
+void TScale::SetMin(Extended Value) {
+    if (Value == FMin || std::isnan(Value) || std::isnan(FMin)) return;
+    FMin = FMax - Value < MinRange ? FMax - MinRange : Value;
+    if (FGauge) FGauge->CheckNeedleZones();
+    Changed();
+}
+
+void TScale::SetOptions(TScaleOptions Value) {
+    if (Value == FOptions) return;
+    FOptions = Value;
+    PictureChanged();
+    // soZonesAsPercentage changes which zone each needle is in.
+    if (FGauge) FGauge->CheckNeedleZones();
+}
+
+void TScale::PictureChanged() {
+    auto* graphic = FPicture.Graphic();
+    if (graphic && graphic->Kind() == gkBitmap &&
+        (!FGauge || FGauge->PicturesHonourTransparency()))
+        graphic->SetTransparent(FOptions.Contains(soPictureTransparent));
+    if (!FDrawingPicture) Changed();
+}
+
+void TScale::FontChanged() {
+    if (FGauge) FGauge->ScaleFontChanged();
+}
+
+void TScale::AssignTo(TPersistent& Dest) const {
+    auto* dest = dynamic_cast<TScale*>(&Dest);
+    if (!dest) return TPersistent::AssignTo(Dest);
+    dest->SetAlign(FAlign);
+    dest->SetAngle(FAngle);
+    dest->SetColor(FColor);
+    dest->SetDecimals(FDecimals);
+    dest->SetDirection(FDirection);
+    dest->SetFont(FFont);
+    dest->SetMargin(FMargin);
+    // Max before Min: a source range below the destination's collapses to
+    // [source Min, destination Min + 1e-6] rather than being copied whole.
+    dest->SetMax(FMax);
+    dest->SetMin(FMin);
+    dest->SetOptions(FOptions);
+    dest->SetTicksMajor(FTicksMajor);
+    dest->SetTicksMinor(FTicksMinor);
+    dest->SetVisible(FVisible);
+    dest->SetWidth(FWidth);
+    dest->SetZones(FZones);
+}
+
+} // namespace rondex
