@@ -1,0 +1,219 @@
+#include "gauge/QtCanvas.h"
+
+#include <QFontMetrics>
+#include <QPainterPath>
+#include <QString>
+
+#include <cmath>
+
+namespace rondex {
+
+namespace {
+QString ToQString(const std::string& Text) { return QString::fromUtf8(Text.data(), qsizetype(Text.size())); }
+
+// Families the gauge's classic settings name, and what stands in for them on
+// a machine without them.
+const char* SubstituteFamily(const std::string& Name) {
+    if (Name == "MS Sans Serif" || Name == "MS Shell Dlg 2" || Name == "Arial" ||
+        Name == "Tahoma")
+        return "Liberation Sans";
+    if (Name == "Goudy Old Style") return "DejaVu Serif";
+    return nullptr;
+}
+
+// Angle of the ray from (cx, cy) through (x, y) in Qt's convention: degrees
+// counter-clockwise from three o'clock, with y growing upwards.
+qreal QtAngle(qreal cx, qreal cy, qreal x, qreal y) {
+    return std::atan2(-(y - cy), x - cx) * 180.0 / M_PI;
+}
+} // namespace
+
+QImage WrapBitmap(TBitmap& Bitmap) {
+    return QImage(reinterpret_cast<uchar*>(Bitmap.Bits()), Bitmap.Width(), Bitmap.Height(),
+                  Bitmap.Stride(), QImage::Format_RGB32);
+}
+
+QImage WrapBitmap(const TBitmap& Bitmap) {
+    return QImage(reinterpret_cast<const uchar*>(Bitmap.Bits()), Bitmap.Width(), Bitmap.Height(),
+                  Bitmap.Stride(), QImage::Format_RGB32);
+}
+
+QFont ToQFont(const TFont& Font) {
+    const char* substitute = SubstituteFamily(Font.Name());
+    QFont f(substitute ? QString::fromLatin1(substitute) : ToQString(Font.Name()));
+    // Negative heights give the character height, positive ones the cell
+    // height, which includes the internal leading (about a fifth).
+    const int h = Font.Height();
+    f.setPixelSize(std::max(1, h < 0 ? -h : h * 4 / 5));
+    f.setBold(Font.Style() & fsBold);
+    f.setItalic(Font.Style() & fsItalic);
+    f.setUnderline(Font.Style() & fsUnderline);
+    f.setStrikeOut(Font.Style() & fsStrikeOut);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+TQtCanvas::TQtCanvas(QPainter& Painter, std::optional<TPixelBuffer> Pixels)
+    : FPainter(Painter), FPixels(Pixels) {
+    FPainter.setRenderHint(QPainter::Antialiasing, false);
+    FPainter.setRenderHint(QPainter::TextAntialiasing, false);
+    ApplyPen();
+}
+
+TQtCanvas::TQtCanvas(TBitmap& Target)
+    : FOwnImage(std::make_unique<QImage>(WrapBitmap(Target))),
+      FOwnPainter(std::make_unique<QPainter>(FOwnImage.get())), FPainter(*FOwnPainter),
+      FPixels(Target.PixelBuffer()) {
+    FPainter.setRenderHint(QPainter::Antialiasing, false);
+    FPainter.setRenderHint(QPainter::TextAntialiasing, false);
+    ApplyPen();
+}
+
+TQtCanvas::~TQtCanvas() {
+    if (FOwnPainter) FOwnPainter->end();
+}
+
+void TQtCanvas::ApplyPen() {
+    if (FPenStyle == psClear) {
+        FPainter.setPen(Qt::NoPen);
+        return;
+    }
+    QPen pen(ToQColor(FPenColor));
+    pen.setWidth(std::max(1, FPenWidth));
+    // Wide plain pens have round ends and joins; the flat pen ends exactly at
+    // its end points.
+    pen.setCapStyle(FFlatPen ? Qt::FlatCap : (FPenWidth > 1 ? Qt::RoundCap : Qt::SquareCap));
+    pen.setJoinStyle(FFlatPen ? Qt::MiterJoin : Qt::RoundJoin);
+    FPainter.setPen(pen);
+}
+
+void TQtCanvas::SetPenColor(TColor Color) {
+    FPenColor = Color;
+    ApplyPen();
+}
+void TQtCanvas::SetPenWidth(std::int32_t Width) {
+    FPenWidth = Width;
+    FFlatPen = false;
+    ApplyPen();
+}
+void TQtCanvas::SetPenStyle(TPenStyle Style) {
+    FPenStyle = Style;
+    ApplyPen();
+}
+bool TQtCanvas::SetFlatPen(std::int32_t Width, TColor Color) {
+    FPenWidth = Width;
+    FPenColor = Color;
+    FPenStyle = psSolid;
+    FFlatPen = true;
+    ApplyPen();
+    return true;
+}
+void TQtCanvas::SetBrushColor(TColor Color) {
+    FBrushColor = Color;
+    FBrushStyle = bsSolid;
+}
+void TQtCanvas::SetBrushStyle(TBrushStyle Style) { FBrushStyle = Style; }
+void TQtCanvas::SetFont(const TFont& Font) {
+    FFont = ToQFont(Font);
+    FFontColor = ToQColor(Font.Color());
+}
+
+void TQtCanvas::MoveTo(std::int32_t X, std::int32_t Y) { FPenPos = QPoint(X, Y); }
+
+void TQtCanvas::LineTo(std::int32_t X, std::int32_t Y) {
+    const QPoint to(X, Y);
+    FPainter.drawLine(FPenPos, to);
+    FPenPos = to;
+}
+
+void TQtCanvas::Polyline(const TPoint* Points, int Count) {
+    QPolygon poly;
+    for (int i = 0; i < Count; ++i) poly << QPoint(Points[i].X, Points[i].Y);
+    FPainter.drawPolyline(poly);
+}
+
+void TQtCanvas::Polygon(const TPoint* Points, int Count) {
+    QPolygon poly;
+    for (int i = 0; i < Count; ++i) poly << QPoint(Points[i].X, Points[i].Y);
+    FPainter.setBrush(FBrushStyle == bsSolid ? QBrush(ToQColor(FBrushColor)) : QBrush());
+    FPainter.drawPolygon(poly);
+}
+
+void TQtCanvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                    std::int32_t X3, std::int32_t Y3, std::int32_t X4, std::int32_t Y4) {
+    const QRectF box(X1, Y1, qreal(X2) - X1, qreal(Y2) - Y1);
+    const QPointF c = box.center();
+    const qreal a3 = QtAngle(c.x(), c.y(), X3, Y3), a4 = QtAngle(c.x(), c.y(), X4, Y4);
+    qreal span = std::fmod(a4 - a3 + 720.0, 360.0);
+    // Coinciding rays mean the whole ellipse.
+    if (span < 1e-9) span = 360.0;
+    QPainterPath path;
+    path.arcMoveTo(box, a3);
+    path.arcTo(box, a3, span);
+    FPainter.setBrush(Qt::NoBrush);
+    FPainter.drawPath(path);
+}
+
+void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+    FPainter.setBrush(FBrushStyle == bsSolid ? QBrush(ToQColor(FBrushColor)) : QBrush());
+    // The box's right and bottom are exclusive; an aliased QRect covers w + 1.
+    FPainter.drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+}
+
+void TQtCanvas::FillRect(const TRect& Box) {
+    if (Box.IsEmpty()) return;
+    FPainter.fillRect(QRect(Box.Left, Box.Top, Box.Width(), Box.Height()), ToQColor(FBrushColor));
+}
+
+void TQtCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) {
+    const QString s = ToQString(Text);
+    const QFontMetrics fm(FFont);
+    // A solid brush paints the text's cell first, as an opaque text
+    // background does; a clear one leaves the pixels behind the glyphs alone.
+    if (FBrushStyle == bsSolid)
+        FPainter.fillRect(QRect(X, Y, fm.horizontalAdvance(s), fm.height()), ToQColor(FBrushColor));
+    FPainter.save();
+    FPainter.setFont(FFont);
+    FPainter.setPen(FFontColor);
+    FPainter.drawText(QPoint(X, Y + fm.ascent()), s);
+    FPainter.restore();
+}
+
+std::int32_t TQtCanvas::TextWidth(const std::string& Text) {
+    return QFontMetrics(FFont).horizontalAdvance(ToQString(Text));
+}
+
+std::int32_t TQtCanvas::TextHeight(const std::string&) { return QFontMetrics(FFont).height(); }
+
+void TQtCanvas::StretchDraw(const TRect& Box, const TGraphic& Graphic) {
+    if (Graphic.Pixels().Empty() || Box.IsEmpty()) return;
+    const QRect target(Box.Left, Box.Top, Box.Width(), Box.Height());
+    const QImage source = WrapBitmap(Graphic.Pixels());
+    const auto transparent = Graphic.TransparentPixel();
+    if (!transparent) {
+        FPainter.drawImage(target, source);
+        return;
+    }
+    QImage keyed = source.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < keyed.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(keyed.scanLine(y));
+        for (int x = 0; x < keyed.width(); ++x)
+            if ((row[x] | 0xFF000000u) == *transparent) row[x] = 0;
+    }
+    FPainter.drawImage(target, keyed);
+}
+
+void TQtCanvas::Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
+    if (Image.Empty()) return;
+    FPainter.drawImage(QPoint(X, Y), WrapBitmap(Image));
+}
+
+std::optional<TPixelBuffer> TQtCanvas::Pixels() { return FPixels; }
+
+std::unique_ptr<TCanvas> TQtCanvas::CanvasFor(TBitmap& Target) {
+    return std::make_unique<TQtCanvas>(Target);
+}
+
+} // namespace rondex

@@ -1,0 +1,80 @@
+// The plain canvas of the full edition: QPainter with anti-aliasing off.
+#pragma once
+
+#include "core/Graphics.h"
+#include "render/DynamicGDIPlusAPI.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <memory>
+#include <optional>
+
+namespace rondex {
+
+// An image over a TBitmap's pixels, without a copy; the bitmap must outlive it.
+QImage WrapBitmap(TBitmap& Bitmap);
+QImage WrapBitmap(const TBitmap& Bitmap);
+
+// The Qt font for a gauge font. Families the machine lacks are mapped to
+// installed look-alikes (see FontSubstitutes in the README).
+QFont ToQFont(const TFont& Font);
+QColor ToQColor(TColor ResolvedColor);
+
+class TQtCanvas final : public TCanvas {
+public:
+    // Draws with Painter, which must be active for the life of the canvas.
+    // Pixels, when given, are the pixels under Painter's origin.
+    explicit TQtCanvas(QPainter& Painter, std::optional<TPixelBuffer> Pixels = std::nullopt);
+    // Draws on Target through a painter of its own.
+    explicit TQtCanvas(TBitmap& Target);
+    ~TQtCanvas() override;
+
+    void SetPenColor(TColor Color) override;
+    void SetPenWidth(std::int32_t Width) override;
+    void SetPenStyle(TPenStyle Style) override;
+    bool SetFlatPen(std::int32_t Width, TColor Color) override;
+    void SetBrushColor(TColor Color) override;
+    void SetBrushStyle(TBrushStyle Style) override;
+    void SetFont(const TFont& Font) override;
+    void SetCopyMode(TCopyMode) override {}
+
+    void MoveTo(std::int32_t X, std::int32_t Y) override;
+    void LineTo(std::int32_t X, std::int32_t Y) override;
+    void Polyline(const TPoint* Points, int Count) override;
+    void Polygon(const TPoint* Points, int Count) override;
+    void Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3,
+             std::int32_t Y3, std::int32_t X4, std::int32_t Y4) override;
+    void Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override;
+    void FillRect(const TRect& Box) override;
+    void TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) override;
+    std::int32_t TextWidth(const std::string& Text) override;
+    std::int32_t TextHeight(const std::string& Text) override;
+    void StretchDraw(const TRect& Box, const TGraphic& Graphic) override;
+    void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
+
+    std::optional<TPixelBuffer> Pixels() override;
+    std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) override;
+
+private:
+    void ApplyPen();
+
+    std::unique_ptr<QImage> FOwnImage;
+    std::unique_ptr<QPainter> FOwnPainter;
+    QPainter& FPainter;
+    std::optional<TPixelBuffer> FPixels;
+
+    TColor FPenColor = clBlack;
+    std::int32_t FPenWidth = 1;
+    TPenStyle FPenStyle = psSolid;
+    bool FFlatPen = false;
+    TColor FBrushColor = clWhite;
+    TBrushStyle FBrushStyle = bsSolid;
+    QFont FFont;
+    QColor FFontColor = Qt::black;
+    QPoint FPenPos;
+};
+
+} // namespace rondex
