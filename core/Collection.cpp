@@ -344,14 +344,22 @@ TCollection::~TCollection() {
 }
 
 TCollectionItem& TCollection::Add() {
-    std::unique_ptr<TCollectionItem> item(FItemType.New());
+    TCollectionItem* item = FItemType.New();
+    const std::int32_t id = FIDCounter;
     item->SetCollection(this);
     // Not attached only after a report that did not throw (an item class
     // whose New makes something else, or a list at ListSizeLimit).
-    if (item->Collection() != this) return StandIn();
-    TCollectionItem& result = *item.release(); // owned by the collection now
-    result.Created();
-    return result;
+    if (FIDCounter == id) {
+        delete item;
+        return StandIn();
+    }
+    // The attach report runs user code, which may already have freed the new
+    // item; look it up by address and ID among the live ones before touching it.
+    const std::int32_t index = FItems.IndexOf(item);
+    if (index < 0 || static_cast<TCollectionItem*>(FItems.Items(index))->ID() != id)
+        return StandIn();
+    item->Created();
+    return *item;
 }
 
 TCollectionItem& TCollection::Items(std::int32_t Index) const {

@@ -16,7 +16,7 @@ namespace {
 // arc has pixels, one position per pixel step draws the same picture, so a
 // rebuild stays fast whatever the counts.
 template <class Fn> void ForEachTickPosition(std::int64_t N, Extended ArcPixels, Fn&& Draw) {
-    const Extended cap = std::clamp<Extended>(std::ceil(ArcPixels), 1, Extended(1 << 20));
+    const Extended cap = std::clamp<Extended>(std::ceil(ArcPixels), 1, Extended(1 << 15));
     const auto steps = static_cast<std::int64_t>(cap) * 2;
     if (N <= steps) {
         for (std::int64_t k = 0; k <= N; ++k) Draw(k);
