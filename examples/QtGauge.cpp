@@ -19,12 +19,14 @@ int main(int argc, char** argv) {
     gauge->Needles().Add();
     gauge->SetCaption("km/h");
     gauge->SetUseGDIPlus(true);
-    for (auto [upTo, color] : {std::pair{60, rondex::clLime}, {85, rondex::clYellow}, {100, rondex::clRed}}) {
+    for (auto [upTo, color] :
+         {std::pair{60, rondex::clLime}, {85, rondex::clYellow}, {100, rondex::clRed}}) {
         auto& zone = gauge->Scale().Zones().Add();
         zone.SetColor(color);
         zone.SetPosition(upTo);
     }
     auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 100);
     QObject::connect(slider, &QSlider::valueChanged, [gauge](int v) { gauge->SetPosition(v); });
     layout->addWidget(gauge, 1);
     layout->addWidget(slider);

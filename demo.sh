@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The demo command: installs what is missing, builds RondexDemo with g++ and
+# runs it. Without a display it renders the demo window to a PNG instead and
+# prints where it went.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./setup.sh
+cmake --preset gcc >/dev/null && cmake --build --preset gcc --target RondexDemo
+
+demo=build/gcc/demo/RondexDemo
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$demo"
+fi
+QT_QPA_PLATFORM=offscreen "$demo" --screenshot build/demo-screenshot.png
+exit 0
