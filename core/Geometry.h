@@ -25,7 +25,9 @@ inline std::int64_t Round64(Extended Value) {
     if (std::isnan(Value)) return 0;
     constexpr Extended Lo = Extended(std::numeric_limits<std::int64_t>::min());
     constexpr Extended Hi = Extended(std::numeric_limits<std::int64_t>::max());
-    const Extended r = std::nearbyint(Value);
+    // rint rounds as nearbyint does in the default mode, without saving and
+    // restoring the floating-point environment on every call.
+    const Extended r = std::rint(Value);
     if (r <= Lo) return std::numeric_limits<std::int64_t>::min();
     if (r >= Hi) return std::numeric_limits<std::int64_t>::max();
     return static_cast<std::int64_t>(r);

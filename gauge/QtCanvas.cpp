@@ -4,7 +4,9 @@
 #include <QPainterPath>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace rondex {
 
@@ -59,7 +61,6 @@ TQtCanvas::TQtCanvas(QPainter& Painter, std::optional<TPixelBuffer> Pixels)
     : FPainter(Painter), FPixels(Pixels) {
     FPainter.setRenderHint(QPainter::Antialiasing, false);
     FPainter.setRenderHint(QPainter::TextAntialiasing, false);
-    ApplyPen();
 }
 
 TQtCanvas::TQtCanvas(TBitmap& Target)
@@ -68,7 +69,6 @@ TQtCanvas::TQtCanvas(TBitmap& Target)
       FPixels(Target.PixelBuffer()) {
     FPainter.setRenderHint(QPainter::Antialiasing, false);
     FPainter.setRenderHint(QPainter::TextAntialiasing, false);
-    ApplyPen();
 }
 
 TQtCanvas::~TQtCanvas() {
@@ -76,6 +76,10 @@ TQtCanvas::~TQtCanvas() {
 }
 
 void TQtCanvas::ApplyPen() {
+    // The drawing code sets colour, style and width one by one before each
+    // stroke; building a QPen for every step would cost more than the stroke.
+    if (!FPenChanged) return;
+    FPenChanged = false;
     if (FPenStyle == psClear) {
         FPainter.setPen(Qt::NoPen);
         return;
@@ -91,23 +95,23 @@ void TQtCanvas::ApplyPen() {
 
 void TQtCanvas::SetPenColor(TColor Color) {
     FPenColor = Color;
-    ApplyPen();
+    FPenChanged = true;
 }
 void TQtCanvas::SetPenWidth(std::int32_t Width) {
     FPenWidth = Width;
     FFlatPen = false;
-    ApplyPen();
+    FPenChanged = true;
 }
 void TQtCanvas::SetPenStyle(TPenStyle Style) {
     FPenStyle = Style;
-    ApplyPen();
+    FPenChanged = true;
 }
 bool TQtCanvas::SetFlatPen(std::int32_t Width, TColor Color) {
     FPenWidth = Width;
     FPenColor = Color;
     FPenStyle = psSolid;
     FFlatPen = true;
-    ApplyPen();
+    FPenChanged = true;
     return true;
 }
 void TQtCanvas::SetBrushColor(TColor Color) {
@@ -124,6 +128,7 @@ void TQtCanvas::MoveTo(std::int32_t X, std::int32_t Y) { FPenPos = QPoint(X, Y);
 
 void TQtCanvas::LineTo(std::int32_t X, std::int32_t Y) {
     const QPoint to(X, Y);
+    ApplyPen();
     FPainter.drawLine(FPenPos, to);
     FPenPos = to;
 }
@@ -131,12 +136,14 @@ void TQtCanvas::LineTo(std::int32_t X, std::int32_t Y) {
 void TQtCanvas::Polyline(const TPoint* Points, int Count) {
     QPolygon poly;
     for (int i = 0; i < Count; ++i) poly << QPoint(Points[i].X, Points[i].Y);
+    ApplyPen();
     FPainter.drawPolyline(poly);
 }
 
 void TQtCanvas::Polygon(const TPoint* Points, int Count) {
     QPolygon poly;
     for (int i = 0; i < Count; ++i) poly << QPoint(Points[i].X, Points[i].Y);
+    ApplyPen();
     FPainter.setBrush(FBrushStyle == bsSolid ? QBrush(ToQColor(FBrushColor)) : QBrush());
     FPainter.drawPolygon(poly);
 }
@@ -152,11 +159,13 @@ void TQtCanvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int3
     QPainterPath path;
     path.arcMoveTo(box, a3);
     path.arcTo(box, a3, span);
+    ApplyPen();
     FPainter.setBrush(Qt::NoBrush);
     FPainter.drawPath(path);
 }
 
 void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
+    ApplyPen();
     FPainter.setBrush(FBrushStyle == bsSolid ? QBrush(ToQColor(FBrushColor)) : QBrush());
     // The box's right and bottom are exclusive; an aliased QRect covers w + 1.
     FPainter.drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
@@ -164,7 +173,20 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
 
 void TQtCanvas::FillRect(const TRect& Box) {
     if (Box.IsEmpty()) return;
-    FPainter.fillRect(QRect(Box.Left, Box.Top, Box.Width(), Box.Height()), ToQColor(FBrushColor));
+    if (!FPixels) {
+        FPainter.fillRect(QRect(Box.Left, Box.Top, Box.Width(), Box.Height()), ToQColor(FBrushColor));
+        return;
+    }
+    // QPainter fills a rectangle one scanline call at a time, which makes the
+    // frames' one-pixel columns cost more than the needle; with the pixels at
+    // hand each row is a plain fill. The raster painter has nothing pending.
+    const std::int32_t x0 = std::max(Box.Left, 0), x1 = std::min(Box.Right, FPixels->Width);
+    const std::int32_t y0 = std::max(Box.Top, 0), y1 = std::min(Box.Bottom, FPixels->Height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const std::uint32_t pixel = ColorToPixel(FBrushColor);
+    auto* row = reinterpret_cast<unsigned char*>(FPixels->Bits) + std::ptrdiff_t(y0) * FPixels->Stride;
+    for (std::int32_t y = y0; y < y1; ++y, row += FPixels->Stride)
+        std::fill(reinterpret_cast<std::uint32_t*>(row) + x0, reinterpret_cast<std::uint32_t*>(row) + x1, pixel);
 }
 
 void TQtCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) {

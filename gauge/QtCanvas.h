@@ -59,6 +59,8 @@ public:
     std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) override;
 
 private:
+    // Hands the pen settings to the painter if they changed; every stroke
+    // calls it first.
     void ApplyPen();
 
     std::unique_ptr<QImage> FOwnImage;
@@ -70,6 +72,7 @@ private:
     std::int32_t FPenWidth = 1;
     TPenStyle FPenStyle = psSolid;
     bool FFlatPen = false;
+    bool FPenChanged = true;
     TColor FBrushColor = clWhite;
     TBrushStyle FBrushStyle = bsSolid;
     QFont FFont;

@@ -32,7 +32,6 @@ TCustomRondex::TCustomRondex(QWidget* Owner) : QWidget(Owner) {
     SetColor(clBtnFace);
     resize(200, 200);
     if (!Owner) ApplyStandaloneDefaults();
-    setMouseTracking(false);
     UpdateBackgroundAttributes();
 }
 
@@ -159,11 +158,10 @@ void TCustomRondex::paintEvent(QPaintEvent* Event) {
     // Exceptions must not cross Qt's event loop; a failed paint leaves the
     // scale image stale, so the next paint tries again.
     try {
-        // Plain drawing needs no pixels; the anti-aliased needles and the copy
-        // of the parent's background do.
+        // The anti-aliased needles and the copy of the parent's background
+        // need pixels; plain drawing only goes faster with them.
         const bool needPixels = AntiAliased() || (FParentBackground && Scale().Dirty());
-        const auto direct = needPixels ? BackingStorePixels(painter, client, Event->region())
-                                       : std::nullopt;
+        const auto direct = BackingStorePixels(painter, client, Event->region());
         if (!needPixels || direct) {
             // Only the window's own backing store has had the parent painted
             // under us; grab() and render() hand us a bare image.

@@ -1,0 +1,66 @@
+// What the widget tests share: a gauge that counts its scale rebuilds, a
+// palette whose roles all differ, and the ways of getting a picture out of a
+// widget (each takes a different paint path through TCustomRondex).
+#pragma once
+
+#include "gauge/Rondex.h"
+
+#include <QImage>
+#include <QPalette>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace rondex::testing {
+
+// The caption is fetched exactly once per rebuild of the scale image (plain
+// and anti-aliased alike), so counting the fetches counts rebuilds without
+// trusting the dirty flag that is under test.
+class TProbeGauge : public TRondex {
+public:
+    explicit TProbeGauge(QWidget* Owner = nullptr) : TRondex(Owner) {}
+    std::string CaptionText() const override {
+        ++Rebuilds;
+        return TRondex::CaptionText();
+    }
+    mutable int Rebuilds = 0;
+};
+
+// Every role a gauge can resolve a system colour through gets a colour of its
+// own, so a pixel tells which role it came from.
+QPalette DistinctPalette();
+
+QRgb ToRgb(TColor ResolvedColor);
+QRgb Role(const QWidget& Widget, QPalette::ColorRole Role);
+
+// QWidget::grab. On a raster platform the pixmap is a 32-bit image, so the
+// gauge can draw on its pixels in place.
+QImage Grab(QWidget& Widget);
+// QWidget::render onto an RGB32 image, also in place.
+QImage RenderOnImage(QWidget& Widget);
+// QWidget::render onto a 24-bit image, whose pixels the renderer cannot use:
+// the gauge draws through its own back buffer.
+QImage RenderBuffered(QWidget& Widget);
+// QWidget::render through a painter scaled by Factor: no pixels the gauge
+// could use, so it draws with QPainter alone.
+QImage RenderScaled(QWidget& Widget, int Factor);
+// Shows Window, repaints it into its backing store and reads that back.
+QImage GrabShown(QWidget& Window);
+
+// Lets posted updates and paints run.
+void ProcessEvents();
+
+// Equal size and pixels; on a difference, names the first differing pixel.
+::testing::AssertionResult SamePixels(const QImage& A, const QImage& B);
+
+// Whether each channel of Mixed lies between those of A and B and Mixed is
+// neither of them: the mark of a blended edge.
+bool Between(QRgb Mixed, QRgb A, QRgb B);
+
+// The pixel at distance R from (CX, CY) in direction T, in the gauge's angle
+// convention (0 left, 90 up, clockwise), rounded to the nearest pixel.
+QPoint DialPoint(int CX, int CY, double R, double T);
+
+} // namespace rondex::testing

@@ -1,0 +1,408 @@
+// Pixels of the plain (QPainter, aliased) rendering of the widget.
+#include "GaugeTestSupport.h"
+
+#include <QPainter>
+#include <QPaintEvent>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace rondex::testing {
+namespace {
+
+// --- Frames --------------------------------------------------------------
+
+// Rings from the outside in: each is one pixel wide, its left column and top
+// row in the first colour, its right column and bottom row (and so the
+// top-right and bottom-left corners) in the second.
+using TRings = std::vector<std::pair<QRgb, QRgb>>;
+
+::testing::AssertionResult MatchesFrames(const QImage& Image, const TRings& Rings, QRgb Interior) {
+    const int w = Image.width(), h = Image.height();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const auto d = std::size_t(std::min({x, y, w - 1 - x, h - 1 - y}));
+            QRgb want = Interior;
+            if (d < Rings.size())
+                want = (x == w - 1 - int(d) || y == h - 1 - int(d)) ? Rings[d].second : Rings[d].first;
+            if ((Image.pixel(x, y) | 0xFF000000u) != (want | 0xFF000000u))
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << std::hex
+                       << (Image.pixel(x, y) & 0xFFFFFFu) << ", expected " << (want & 0xFFFFFFu);
+        }
+    return ::testing::AssertionSuccess();
+}
+
+struct TFrameCase {
+    const char* Name;
+    std::function<void(TRondex&)> Setup;
+    std::function<TRings(const QPalette&)> Rings;
+    // Scaled, the client edge's lines straddle device pixels, as lines do.
+    bool ScalesToBlocks = true;
+};
+
+QRgb C(const QPalette& p, QPalette::ColorRole r) { return p.color(r).rgb(); }
+
+TRings Repeat(std::pair<QRgb, QRgb> Ring, int Times) { return TRings(std::size_t(Times), Ring); }
+
+TRings operator+(TRings a, const TRings& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Frames are drawn around the scale image, whose hidden scale leaves only the
+// gauge's Color: every pixel of the picture is known.
+TEST(GaugeFrames, BevelsBorderAndClientEdgeArePixelExact) {
+    using P = QPalette;
+    const std::vector<TFrameCase> cases = {
+        {"raised outer bevel (default)", [](TRondex&) {},
+         [](const P& p) { return TRings{{C(p, P::Light), C(p, P::Dark)}}; }},
+        {"lowered outer bevel", [](TRondex& g) { g.SetBevelOuter(bvLowered); },
+         [](const P& p) { return TRings{{C(p, P::Dark), C(p, P::Light)}}; }},
+        {"space outer bevel", [](TRondex& g) { g.SetBevelOuter(bvSpace); },
+         [](const P& p) { return TRings{{C(p, P::Light), C(p, P::Dark)}}; }},
+        {"no bevel", [](TRondex& g) { g.SetBevelOuter(bvNone); }, [](const P&) { return TRings{}; }},
+        {"border 3 between two bevels of width 2",
+         [](TRondex& g) {
+             g.SetBorderWidth(3);
+             g.SetBevelWidth(2);
+             g.SetBevelInner(bvLowered);
+         },
+         [](const P& p) {
+             return Repeat({C(p, P::Light), C(p, P::Dark)}, 2) +
+                    Repeat({C(p, P::Button), C(p, P::Button)}, 3) +
+                    Repeat({C(p, P::Dark), C(p, P::Light)}, 2);
+         }},
+        {"own bevel colours",
+         [](TRondex& g) {
+             g.SetBevelHighLightColor(RGB(250, 0, 0));
+             g.SetBevelShadowColor(RGB(0, 0, 250));
+             g.SetBevelInner(bvRaised);
+         },
+         [](const P&) { return Repeat({qRgb(250, 0, 0), qRgb(0, 0, 250)}, 2); }},
+        {"single border style: sunken client edge outside the bevel",
+         [](TRondex& g) { g.SetBorderStyle(bsSingle); },
+         [](const P& p) {
+             return TRings{{C(p, P::Dark), C(p, P::Light)},
+                           {C(p, P::Shadow), C(p, P::Midlight)},
+                           {C(p, P::Light), C(p, P::Dark)}};
+         },
+         false},
+        // The rings stop where they meet; nothing is left for the scale.
+        {"bevel wider than the gauge", [](TRondex& g) { g.SetBevelWidth(INT_MAX); },
+         [](const P& p) { return Repeat({C(p, P::Light), C(p, P::Dark)}, 15); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget host;
+        TProbeGauge gauge(&host); // owned: no needle
+        gauge.setPalette(DistinctPalette());
+        gauge.resize(40, 30);
+        gauge.Scale().SetVisible(false);
+        c.Setup(gauge);
+        const TRings rings = c.Rings(gauge.palette());
+        const QImage image = Grab(gauge);
+        EXPECT_TRUE(MatchesFrames(image, rings, Role(gauge, QPalette::Button)));
+        // Drawn with QPainter alone, every pixel grows into a 2 x 2 block.
+        if (c.ScalesToBlocks) {
+            EXPECT_TRUE(SamePixels(RenderScaled(gauge, 2), image.scaled(80, 60)));
+        }
+        const bool roomForScale = 2 * rings.size() < 30;
+        EXPECT_EQ(gauge.Rebuilds, roomForScale ? 1 : 0);
+    }
+}
+
+// --- Zones and needles -----------------------------------------------------
+
+struct TZoneCase {
+    const char* Name;
+    std::int32_t Angle;
+    TScaleDirection Direction;
+    std::vector<std::pair<Extended, TColor>> Zones;
+    // Dial of a 200 x 200 gauge with the default bevel, in control pixels.
+    int CX, CY, R;
+    // Angles (degrees) and the zone found there; -1: no zone.
+    std::vector<std::pair<double, int>> Samples;
+};
+
+TEST(GaugeZones, BandIsColouredByTheZoneAtEachAngle) {
+    constexpr TColor A = RGB(230, 20, 20), B = RGB(20, 20, 230);
+    const std::vector<TZoneCase> cases = {
+        // 270 degrees from -45: value v at -45 + 2.7 v, zone A to 30 (t 36), B to 60 (t 117).
+        {"clockwise", 270, sdCW, {{30, A}, {60, B}}, 100, 113, 90,
+         {{-40, 0}, {34, 0}, {38, 1}, {115, 1}, {119, -1}, {220, -1}}},
+        // Mirrored: values 0..30 lie at the far end of the arc.
+        {"counter-clockwise", 270, sdCCW, {{30, A}, {60, B}}, 100, 113, 90,
+         {{220, 0}, {146, 0}, {142, 1}, {65, 1}, {61, -1}, {-40, -1}}},
+        // One zone over the whole range of a full circle: both rays coincide.
+        {"full circle", 360, sdCW, {{100, A}}, 100, 100, 90, {{0, 0}, {90, 0}, {180, 0}, {271, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget host;
+        TProbeGauge gauge(&host);
+        gauge.setPalette(DistinctPalette());
+        gauge.Scale().SetOptions({soShowZones});
+        gauge.Scale().SetAngle(c.Angle);
+        gauge.Scale().SetDirection(c.Direction);
+        for (const auto& [position, color] : c.Zones) {
+            auto& zone = gauge.Scale().Zones().Add();
+            zone.SetColor(color);
+            zone.SetPosition(position);
+        }
+        const QImage image = Grab(gauge);
+        const QRgb background = Role(gauge, QPalette::Button);
+        for (const auto& [t, zone] : c.Samples) {
+            const QRgb want = zone < 0 ? background : ToRgb(c.Zones[std::size_t(zone)].second);
+            // The band is 10 pixels wide, centred on the dial radius.
+            for (const int dr : {-4, 0, 4}) {
+                const QPoint p = DialPoint(c.CX, c.CY, c.R + dr, t);
+                EXPECT_EQ(image.pixel(p) | 0xFF000000u, want) << "t " << t << ", r " << c.R + dr;
+            }
+            for (const int dr : {-7, 7}) {
+                const QPoint p = DialPoint(c.CX, c.CY, c.R + dr, t);
+                EXPECT_EQ(image.pixel(p) | 0xFF000000u, background) << "t " << t << ", r " << c.R + dr;
+            }
+        }
+    }
+}
+
+// A default 200 x 200 gauge has its pivot at (100, 113) and a dial radius of
+// 90; on 0..100 over 270 degrees, 50 points straight up and 0 down-left.
+TEST(GaugeNeedles, NeedleIsDrawnOverTheScaleAndMovesWithoutARebuild) {
+    constexpr TColor needleColor = RGB(0, 160, 0), knobColor = RGB(200, 0, 200);
+    TProbeGauge gauge;
+    gauge.setPalette(DistinctPalette());
+    gauge.Scale().SetOptions({});
+    auto& needle = gauge.Needles().Items(0);
+    needle.SetColor(needleColor);
+    needle.Center().SetColor(knobColor);
+    gauge.SetPosition(50);
+
+    QImage image = Grab(gauge);
+    const QRgb background = Role(gauge, QPalette::Button);
+    EXPECT_EQ(image.pixel(100, 113) | 0xFF000000u, ToRgb(knobColor));
+    for (int k = 8; k <= 86; ++k) EXPECT_EQ(image.pixel(100, 113 - k), ToRgb(needleColor)) << k;
+    // Beside the 5-pixel shaft, and past the tip.
+    EXPECT_EQ(image.pixel(94, 73), background);
+    EXPECT_EQ(image.pixel(106, 73), background);
+    EXPECT_EQ(image.pixel(100, 113 - 93), background);
+    EXPECT_EQ(gauge.Rebuilds, 1);
+
+    gauge.SetPosition(0);
+    image = Grab(gauge);
+    EXPECT_EQ(gauge.Rebuilds, 1);
+    EXPECT_EQ(image.pixel(100, 73), background);
+    EXPECT_EQ(image.pixel(DialPoint(100, 113, 40, -45)), ToRgb(needleColor));
+}
+
+// Positions and lengths may be anything; a needle reaching far outside the
+// widget must still paint, and only along its own line.
+TEST(GaugeNeedles, NeedlesFarOutsideTheWidgetPaintSafely) {
+    TProbeGauge gauge;
+    gauge.Scale().SetOptions({});
+    gauge.Needles().Items(0).SetAdjustLength(INT_MAX);
+    gauge.Needles().Items(0).SetPosition(50); // straight up, far past the top
+    auto& wild = gauge.Needles().Add();
+    wild.SetPosition(1e300L);
+    auto& infinite = gauge.Needles().Add();
+    infinite.SetPosition(-std::numeric_limits<Extended>::infinity());
+    gauge.setPalette(DistinctPalette());
+    const QImage image = Grab(gauge);
+    EXPECT_EQ(image.pixel(100, 2), ToRgb(clBlack));
+    // A direction that is not a number must not leave a mark elsewhere.
+    EXPECT_EQ(image.pixel(0, 0), Role(gauge, QPalette::Light));
+}
+
+// --- The cached scale image --------------------------------------------------
+
+TEST(GaugeCache, RepeatedPaintsCopyTheSameImageWithoutRebuilding) {
+    TProbeGauge gauge;
+    gauge.SetCaption("km/h");
+    gauge.Scale().Zones().Add().SetPosition(40);
+    const QImage first = Grab(gauge);
+    EXPECT_EQ(gauge.Rebuilds, 1);
+    EXPECT_FALSE(gauge.Scale().Dirty());
+    EXPECT_TRUE(SamePixels(Grab(gauge), first));
+    EXPECT_TRUE(SamePixels(RenderOnImage(gauge), first));
+    EXPECT_EQ(gauge.Rebuilds, 1);
+}
+
+// Every pixel of the client area is painted (the widget claims opaque paint
+// events), and a drawing area the frame swallows builds no image and draws no
+// needle.
+TEST(GaugeCache, TinyGaugesPaintEveryPixelAndOnlyWhatFits) {
+    const struct {
+        int Size;
+        int Rebuilds;
+    } cases[] = {{1, 0}, {2, 0}, {3, 1}, {12, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Size);
+        TProbeGauge gauge;
+        gauge.setPalette(DistinctPalette());
+        gauge.Needles().Items(0).SetColor(RGB(0, 160, 0));
+        gauge.Needles().Items(0).Center().SetVisible(false);
+        gauge.resize(c.Size, c.Size);
+        const QImage image = RenderOnImage(gauge);
+        EXPECT_EQ(gauge.Rebuilds, c.Rebuilds);
+        EXPECT_EQ(gauge.Scale().Dirty(), c.Rebuilds == 0);
+        for (int y = 0; y < c.Size; ++y)
+            for (int x = 0; x < c.Size; ++x) {
+                EXPECT_NE(image.pixel(x, y), qRgb(1, 2, 3)) << x << ", " << y;
+                if (c.Rebuilds == 0) {
+                    EXPECT_NE(image.pixel(x, y), ToRgb(RGB(0, 160, 0)));
+                }
+            }
+        if (c.Size == 1) {
+            EXPECT_EQ(image.pixel(0, 0), Role(gauge, QPalette::Dark));
+        }
+    }
+}
+
+struct TChange {
+    const char* Name;
+    std::function<void(TProbeGauge&)> Apply;
+    bool Rebuilds;
+};
+
+// After any change the picture is that of a gauge made with the change from
+// the start; only changes to the scale image rebuild it.
+TEST(GaugeCache, ChangesRebuildExactlyWhenTheScaleImageChanges) {
+    const std::vector<TChange> changes = {
+        {"Color", [](TProbeGauge& g) { g.SetColor(RGB(90, 160, 200)); }, true},
+        {"Font height", [](TProbeGauge& g) { g.Font().SetHeight(-19); }, true},
+        {"Font colour", [](TProbeGauge& g) { g.Font().SetColor(clRed); }, true},
+        {"widget font", [](TProbeGauge& g) { g.setFont(QFont("DejaVu Serif", 15)); }, true},
+        {"Scale.Font", [](TProbeGauge& g) { g.Scale().Font().SetHeight(-15); }, true},
+        {"Caption", [](TProbeGauge& g) { g.SetCaption("rpm"); }, true},
+        {"CaptionLayout", [](TProbeGauge& g) { g.SetCaptionLayout(clBottom); }, true},
+        {"resize", [](TProbeGauge& g) { g.resize(230, 180); }, true},
+        {"palette",
+         [](TProbeGauge& g) {
+             QPalette p = DistinctPalette();
+             p.setColor(QPalette::Button, QColor(250, 140, 0));
+             g.setPalette(p);
+         },
+         true},
+        {"BevelWidth", [](TProbeGauge& g) { g.SetBevelWidth(3); }, true},
+        {"BorderWidth", [](TProbeGauge& g) { g.SetBorderWidth(2); }, true},
+        {"BorderStyle", [](TProbeGauge& g) { g.SetBorderStyle(bsSingle); }, true},
+        {"zone colour", [](TProbeGauge& g) { g.Scale().Zones().Items(0).SetColor(clBlue); }, true},
+        {"tick colour", [](TProbeGauge& g) { g.Scale().TicksMajor().SetColor(clRed); }, true},
+        {"BevelShadowColor", [](TProbeGauge& g) { g.SetBevelShadowColor(RGB(0, 0, 255)); }, false},
+        {"BevelHighLightColor", [](TProbeGauge& g) { g.SetBevelHighLightColor(clLime); }, false},
+        {"Position", [](TProbeGauge& g) { g.SetPosition(75); }, false},
+        {"needle colour", [](TProbeGauge& g) { g.Needles().Items(0).SetColor(clRed); }, false},
+        {"needle width", [](TProbeGauge& g) { g.Needles().Items(0).SetWidth(9); }, false},
+        {"knob radius", [](TProbeGauge& g) { g.Needles().Items(0).Center().SetRadius(9); }, false},
+        {"needle added", [](TProbeGauge& g) { g.Needles().Add().SetPosition(30); }, false},
+        {"same caption again", [](TProbeGauge& g) { g.SetCaption("km/h"); }, false},
+    };
+    const auto make = [](TProbeGauge& g) {
+        g.setPalette(DistinctPalette());
+        g.SetCaption("km/h");
+        auto& zone = g.Scale().Zones().Add();
+        zone.SetColor(RGB(230, 20, 20));
+        zone.SetPosition(40);
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.Name);
+        TProbeGauge painted;
+        make(painted);
+        Grab(painted);
+        const int before = painted.Rebuilds;
+        change.Apply(painted);
+        const QImage after = Grab(painted);
+        EXPECT_EQ(painted.Rebuilds - before, change.Rebuilds ? 1 : 0);
+
+        TProbeGauge fresh;
+        make(fresh);
+        change.Apply(fresh);
+        EXPECT_TRUE(SamePixels(after, Grab(fresh)));
+    }
+}
+
+// --- The parent's background --------------------------------------------------
+
+// A parent whose every pixel differs from its neighbours, so a shifted copy
+// shows; it counts its paints.
+class TPatternedParent : public QWidget {
+public:
+    TPatternedParent() : FPattern(320, 240, QImage::Format_RGB32) {
+        for (int y = 0; y < FPattern.height(); ++y)
+            for (int x = 0; x < FPattern.width(); ++x) FPattern.setPixel(x, y, At(x, y));
+        resize(FPattern.size());
+    }
+    static QRgb At(int x, int y) { return qRgb((x * 7) & 0xFF, (y * 11) & 0xFF, 200); }
+    int Paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++Paints;
+        QPainter(this).drawImage(0, 0, FPattern);
+    }
+
+private:
+    QImage FPattern;
+};
+
+// Checks the scale image's top-left corner, which the dial does not reach,
+// against the parent's pixels under it. Inset: the frames' width.
+::testing::AssertionResult ShowsParent(const QImage& Image, QPoint GaugeInImage, QPoint GaugeInParent,
+                                       int Inset) {
+    for (int y = Inset; y < Inset + 6; ++y)
+        for (int x = Inset; x < Inset + 6; ++x) {
+            const QRgb got = Image.pixel(GaugeInImage + QPoint(x, y)) | 0xFF000000u;
+            const QPoint p = GaugeInParent + QPoint(x, y);
+            if (got != TPatternedParent::At(p.x(), p.y()))
+                return ::testing::AssertionFailure()
+                       << "gauge pixel (" << x << ", " << y << ") is " << std::hex << (got & 0xFFFFFFu)
+                       << ", the parent's is " << (TPatternedParent::At(p.x(), p.y()) & 0xFFFFFFu);
+        }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(GaugeParentBackground, ScaleImageStartsWithTheParentsPixelsFetchedOnlyOnRebuilds) {
+    for (const TBorderStyle style : {bsNone, bsSingle}) {
+        SCOPED_TRACE(style == bsNone ? "no border" : "single border");
+        const int inset = style == bsSingle ? 3 : 1;
+        TPatternedParent parent;
+        TProbeGauge gauge(&parent);
+        gauge.setGeometry(13, 9, 100, 100);
+        gauge.SetBorderStyle(style);
+        gauge.SetParentBackground(true);
+
+        EXPECT_TRUE(ShowsParent(Grab(gauge), {0, 0}, gauge.pos(), inset));
+        EXPECT_EQ(parent.Paints, 1);
+        EXPECT_TRUE(ShowsParent(Grab(gauge), {0, 0}, gauge.pos(), inset));
+        gauge.SetPosition(30);
+        EXPECT_TRUE(ShowsParent(Grab(gauge), {0, 0}, gauge.pos(), inset));
+        EXPECT_EQ(parent.Paints, 1);
+        gauge.InvalidateGauge();
+        EXPECT_TRUE(ShowsParent(Grab(gauge), {0, 0}, gauge.pos(), inset));
+        EXPECT_EQ(parent.Paints, 2);
+
+        // Through the back buffer.
+        gauge.InvalidateGauge();
+        EXPECT_TRUE(ShowsParent(RenderBuffered(gauge), {0, 0}, gauge.pos(), inset));
+        EXPECT_EQ(parent.Paints, 3);
+
+        // In a shown window Qt paints the parent under the gauge itself; the
+        // gauge must not ask a second time.
+        GrabShown(parent);
+        const int before = parent.Paints;
+        gauge.InvalidateGauge();
+        gauge.repaint();
+        EXPECT_EQ(parent.Paints, before + 1);
+        EXPECT_TRUE(ShowsParent(GrabShown(parent), gauge.pos(), gauge.pos(), inset));
+    }
+}
+
+} // namespace
+} // namespace rondex::testing

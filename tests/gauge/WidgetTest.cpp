@@ -1,0 +1,121 @@
+// The widget around the drawing: events, paint timing, repaint requests and
+// number formatting.
+#include "GaugeTestSupport.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QLocale>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace rondex::testing {
+namespace {
+
+TEST(GaugeWidget, MouseEnterAndLeaveFireTheirEventsWithTheGaugeAsSender) {
+    TRondex gauge;
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+    // Unassigned handlers are simply skipped.
+    QCoreApplication::sendEvent(&gauge, &enter);
+    QCoreApplication::sendEvent(&gauge, &leave);
+
+    std::vector<std::pair<const char*, TObject*>> log;
+    gauge.OnMouseEnter = [&](TObject* s) { log.emplace_back("enter", s); };
+    gauge.OnMouseLeave = [&](TObject* s) { log.emplace_back("leave", s); };
+    QCoreApplication::sendEvent(&gauge, &enter);
+    QCoreApplication::sendEvent(&gauge, &leave);
+    QCoreApplication::sendEvent(&gauge, &enter);
+    TObject* self = &gauge;
+    const std::vector<std::pair<const char*, TObject*>> want = {
+        {"enter", self}, {"leave", self}, {"enter", self}};
+    EXPECT_EQ(log, want);
+}
+
+TEST(GaugeWidget, EveryPaintIsTimedAndReportedOnce) {
+    TRondex gauge;
+    EXPECT_EQ(gauge.PaintTime(), 0);
+    std::vector<Extended> seen;
+    gauge.OnPaint = [&](TObject* s) {
+        EXPECT_EQ(s, static_cast<TObject*>(&gauge));
+        seen.push_back(gauge.PaintTime());
+    };
+    Grab(gauge);
+    RenderOnImage(gauge);
+    ASSERT_EQ(seen.size(), 2u);
+    // The handler reads the time of the paint that has just ended.
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_EQ(gauge.PaintTime(), seen[1]);
+}
+
+// In a shown window the changes reach the screen through Qt's own repaint
+// requests: one paint per batch of changes, and a rebuild only when the scale
+// image changed.
+TEST(GaugeWidget, ShownGaugeRepaintsOnChangesAndRebuildsOnlyForTheScale) {
+    TProbeGauge gauge;
+    int paints = 0;
+    gauge.OnPaint = [&](TObject*) { ++paints; };
+    gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
+    ProcessEvents();
+    ASSERT_GE(paints, 1);
+    const int rebuilds = gauge.Rebuilds;
+
+    paints = 0;
+    ProcessEvents();
+    EXPECT_EQ(paints, 0) << "nothing changed";
+
+    gauge.SetPosition(60);
+    gauge.SetPosition(61);
+    ProcessEvents();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(gauge.Rebuilds, rebuilds);
+
+    gauge.SetBevelShadowColor(clRed);
+    ProcessEvents();
+    EXPECT_EQ(paints, 2);
+    EXPECT_EQ(gauge.Rebuilds, rebuilds);
+
+    gauge.SetColor(clYellow);
+    ProcessEvents();
+    EXPECT_EQ(paints, 3);
+    EXPECT_EQ(gauge.Rebuilds, rebuilds + 1);
+
+    gauge.resize(180, 220);
+    ProcessEvents();
+    EXPECT_EQ(paints, 4);
+    EXPECT_EQ(gauge.Rebuilds, rebuilds + 2);
+}
+
+// Restores the default locale however the test ends.
+class TLocaleScope {
+public:
+    explicit TLocaleScope(const QLocale& Locale) { QLocale::setDefault(Locale); }
+    ~TLocaleScope() { QLocale::setDefault(FSaved); }
+    TLocaleScope(const TLocaleScope&) = delete;
+    TLocaleScope& operator=(const TLocaleScope&) = delete;
+
+private:
+    QLocale FSaved;
+};
+
+TEST(GaugeWidget, ValueTextsUseTheLocalesDecimalSeparatorOnly) {
+    TRondex gauge;
+    {
+        TLocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+        EXPECT_EQ(gauge.FormatValue(1.5, 1), "1,5");
+        EXPECT_EQ(gauge.FormatValue(-2.25, 2), "-2,25");
+        // No digit grouping, and no separator without decimals.
+        EXPECT_EQ(gauge.FormatValue(12345.5, 1), "12345,5");
+        EXPECT_EQ(gauge.FormatValue(40, 0), "40");
+    }
+    TLocaleScope c(QLocale::c());
+    EXPECT_EQ(gauge.FormatValue(1.5, 1), "1.5");
+}
+
+} // namespace
+} // namespace rondex::testing
