@@ -1,22 +1,15 @@
 #include "core/Needles.h"
 
+#include "core/SetterSupport.h"
 #include "core/RondexBase.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace rondex {
 
-namespace {
-constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
-
-template <class T> bool Store(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
-} // namespace
+using detail::IntMax;
+using detail::Store;
 
 // --- TNeedleCenter --------------------------------------------------------
 

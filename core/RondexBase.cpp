@@ -1,23 +1,16 @@
 #include "core/RondexBase.h"
 
 #include "core/Geometry.h"
+#include "core/SetterSupport.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 namespace rondex {
 
-namespace {
-constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
-
-template <class T> bool Store(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
-} // namespace
+using detail::IntMax;
+using detail::Store;
 
 TRondexBase::TRondexBase() = default;
 

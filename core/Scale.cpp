@@ -1,23 +1,19 @@
 #include "core/Scale.h"
 
+#include "core/SetterSupport.h"
 #include "core/RondexBase.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace rondex {
 
+using detail::IntMax;
+using detail::Store;
+
 namespace {
-constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
 // The extended value nearest to 0.000001: the narrowest range a scale keeps.
 constexpr Extended MinRange = 0.000001L;
-
-template <class T> bool Store(T& field, T value) {
-    if (field == value) return false;
-    field = value;
-    return true;
-}
 } // namespace
 
 // --- TTicks ---------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "demo/uMain.h"
 
 #include "demo/uZoneEditor.h"
+#include "gauge/QtCanvas.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <QCheckBox>
@@ -35,36 +36,12 @@ int SweepDirection = 0;
 
 // --- Helpers -----------------------------------------------------------------
 
-void InstallFontSubstitutes() {
-    for (const char* family : {"MS Sans Serif", "MS Shell Dlg 2", "Arial"})
-        QFont::insertSubstitution(QLatin1String(family), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Goudy Old Style"), QStringLiteral("DejaVu Serif"));
-}
-
-QFont ToWidgetFont(const TFont& Font) {
-    QFont f(QString::fromStdString(Font.Name()));
-    const int h = Font.Height();
-    // A positive height is the cell height, which includes the internal
-    // leading of about a fifth.
-    f.setPixelSize(std::max(1, h < 0 ? -h : h * 4 / 5));
-    f.setBold(Font.Style() & fsBold);
-    f.setItalic(Font.Style() & fsItalic);
-    f.setUnderline(Font.Style() & fsUnderline);
-    f.setStrikeOut(Font.Style() & fsStrikeOut);
-    return f;
-}
-
-void AssignWidgetFont(TFont& Target, const QFont& Font) {
-    int pixels = Font.pixelSize();
-    if (pixels <= 0) pixels = std::max(1, int(std::lround(Font.pointSizeF() * 96.0 / 72.0)));
-    TFontStyles style = 0;
-    if (Font.bold()) style |= fsBold;
-    if (Font.italic()) style |= fsItalic;
-    if (Font.underline()) style |= fsUnderline;
-    if (Font.strikeOut()) style |= fsStrikeOut;
-    Target.SetName(Font.family().toStdString());
-    Target.SetHeight(-pixels);
-    Target.SetStyle(style);
+// Colour, then position, then visibility: a text that fails to convert
+// leaves the settings before it applied and those after it untouched.
+static void CopyEditorToZone(const TfrmZoneEditor& Editor, TZone& Zone) {
+    Zone.SetColor(Editor.ZoneColor());
+    Zone.SetPosition(Editor.ZonePosition());
+    Zone.SetVisible(Editor.ZoneVisible());
 }
 
 QString RendererMissingMessage() {
@@ -695,8 +672,8 @@ void TfrmMain::FormCreate() {
     pnlCenterColor->SetColor(needle.Center().Color());
     pnlMajorColor->SetColor(s.TicksMajor().Color());
     pnlMinorColor->SetColor(s.TicksMinor().Color());
-    btnCaptionFont->setFont(ToWidgetFont(dg->Font()));
-    btnScaleFont->setFont(ToWidgetFont(s.Font()));
+    btnCaptionFont->setFont(ToQFont(dg->Font()));
+    btnScaleFont->setFont(ToQFont(s.Font()));
     dg->OnPaint = [this](TObject* sender) { dgPaint(sender); };
     UpdateZoneList();
 }
@@ -871,7 +848,7 @@ void TfrmMain::btnGeneralFontClick(QObject* Sender) {
     if (dlgFont->exec() != QDialog::Accepted) return;
     const QFont chosen = dlgFont->selectedFont();
     button->setFont(chosen);
-    AssignWidgetFont(button == btnCaptionFont ? dg->Font() : dg->Scale().Font(), chosen);
+    AssignQFont(button == btnCaptionFont ? dg->Font() : dg->Scale().Font(), chosen);
 }
 
 void TfrmMain::edtCaptionChange() {
@@ -983,9 +960,7 @@ void TfrmMain::btnEditClick() {
         editor->SetZoneVisible(zone.Visible());
         if (editor->exec() != QDialog::Accepted) return;
         // The same zone throughout, even when its new position has moved it.
-        zone.SetColor(editor->ZoneColor());
-        zone.SetPosition(editor->ZonePosition());
-        zone.SetVisible(editor->ZoneVisible());
+        CopyEditorToZone(*editor, zone);
         UpdateZoneList();
     } catch (const std::exception& e) {
         ShowException(e);
@@ -1001,10 +976,7 @@ void TfrmMain::btnAddClick() {
         editor->SetZonePosition(0);
         editor->SetZoneVisible(true);
         if (editor->exec() != QDialog::Accepted) return;
-        TZone& zone = dg->Scale().Zones().Add();
-        zone.SetColor(editor->ZoneColor());
-        zone.SetPosition(editor->ZonePosition());
-        zone.SetVisible(editor->ZoneVisible());
+        CopyEditorToZone(*editor, dg->Scale().Zones().Add());
         UpdateZoneList();
     } catch (const std::exception& e) {
         ShowException(e);

@@ -44,14 +44,6 @@ TBitmap MakeBackgroundImage();
 // The text shown when "Use GDI+" is clicked but the renderer is not bound.
 QString RendererMissingMessage();
 
-// Families the demo's classic settings name, mapped to installed look-alikes
-// for the demo's own widgets; the gauge maps them the same way when it draws.
-void InstallFontSubstitutes();
-
-// A gauge font as a font for a Qt widget, and back (the colour is kept).
-QFont ToWidgetFont(const TFont& Font);
-void AssignWidgetFont(TFont& Target, const QFont& Font);
-
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:

@@ -13,16 +13,6 @@ namespace rondex {
 namespace {
 QString ToQString(const std::string& Text) { return QString::fromUtf8(Text.data(), qsizetype(Text.size())); }
 
-// Families the gauge's classic settings name, and what stands in for them on
-// a machine without them.
-const char* SubstituteFamily(const std::string& Name) {
-    if (Name == "MS Sans Serif" || Name == "MS Shell Dlg 2" || Name == "Arial" ||
-        Name == "Tahoma")
-        return "Liberation Sans";
-    if (Name == "Goudy Old Style") return "DejaVu Serif";
-    return nullptr;
-}
-
 // Angle of the ray from (cx, cy) through (x, y) in Qt's convention: degrees
 // counter-clockwise from three o'clock, with y growing upwards.
 qreal QtAngle(qreal cx, qreal cy, qreal x, qreal y) {
@@ -40,9 +30,14 @@ QImage WrapBitmap(const TBitmap& Bitmap) {
                   Bitmap.Stride(), QImage::Format_RGB32);
 }
 
+void InstallFontSubstitutes() {
+    for (const char* family : {"MS Sans Serif", "MS Shell Dlg 2", "Arial", "Tahoma"})
+        QFont::insertSubstitution(QLatin1String(family), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Goudy Old Style"), QStringLiteral("DejaVu Serif"));
+}
+
 QFont ToQFont(const TFont& Font) {
-    const char* substitute = SubstituteFamily(Font.Name());
-    QFont f(substitute ? QString::fromLatin1(substitute) : ToQString(Font.Name()));
+    QFont f(ToQString(Font.Name()));
     // Negative heights give the character height, positive ones the cell
     // height, which includes the internal leading (about a fifth).
     const int h = Font.Height();
@@ -51,8 +46,20 @@ QFont ToQFont(const TFont& Font) {
     f.setItalic(Font.Style() & fsItalic);
     f.setUnderline(Font.Style() & fsUnderline);
     f.setStrikeOut(Font.Style() & fsStrikeOut);
-    f.setStyleStrategy(QFont::NoAntialias);
     return f;
+}
+
+void AssignQFont(TFont& Target, const QFont& Font) {
+    int pixels = Font.pixelSize();
+    if (pixels <= 0) pixels = std::max(1, int(std::lround(Font.pointSizeF() * 96.0 / 72.0)));
+    TFontStyles style = 0;
+    if (Font.bold()) style |= fsBold;
+    if (Font.italic()) style |= fsItalic;
+    if (Font.underline()) style |= fsUnderline;
+    if (Font.strikeOut()) style |= fsStrikeOut;
+    Target.SetName(Font.family().toStdString());
+    Target.SetHeight(-pixels);
+    Target.SetStyle(style);
 }
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -121,6 +128,7 @@ void TQtCanvas::SetBrushColor(TColor Color) {
 void TQtCanvas::SetBrushStyle(TBrushStyle Style) { FBrushStyle = Style; }
 void TQtCanvas::SetFont(const TFont& Font) {
     FFont = ToQFont(Font);
+    FFont.setStyleStrategy(QFont::NoAntialias);
     FFontColor = ToQColor(Font.Color());
 }
 

@@ -18,9 +18,14 @@ namespace rondex {
 QImage WrapBitmap(TBitmap& Bitmap);
 QImage WrapBitmap(const TBitmap& Bitmap);
 
-// The Qt font for a gauge font. Families the machine lacks are mapped to
-// installed look-alikes (see FontSubstitutes in the README).
+// Teaches Qt the installed look-alikes of the classic families the gauge's
+// settings name ("MS Sans Serif", "MS Shell Dlg 2", "Arial", "Goudy Old
+// Style"); Qt uses them only where the family itself is missing. Every gauge
+// calls it; calling it again does no harm.
+void InstallFontSubstitutes();
+// The Qt font for a gauge font, and back.
 QFont ToQFont(const TFont& Font);
+void AssignQFont(TFont& Target, const QFont& Font);
 QColor ToQColor(TColor ResolvedColor);
 
 class TQtCanvas final : public TCanvas {

@@ -23,6 +23,8 @@ TColor FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 } // namespace
 
 TCustomRondex::TCustomRondex(QWidget* Owner) : QWidget(Owner) {
+    static const bool substitutes = (InstallFontSubstitutes(), true);
+    (void)substitutes;
     // The control's own defaults come first: the scale copies them.
     const QFontInfo info(font());
     FFont.SetName(info.family().toStdString());
