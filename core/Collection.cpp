@@ -1,6 +1,5 @@
 // The collection layer: reports, TPersistent, TList, TCollectionItem and
-// TCollection. A port of the classic Object-Pascal classes; the comments note
-// where (and why) the port departs from the original.
+// TCollection, shaped after the classic persistent and collection classes.
 #include "core/Collection.h"
 
 #include <algorithm>
@@ -392,7 +391,7 @@ void TCollection::Clear() {
 
 void TCollection::Assign(const TPersistent* Source) {
     if (const auto* source = dynamic_cast<const TCollection*>(Source)) {
-        // Not in the original, where assigning a collection to itself clears it.
+        // Clearing first would lose every item of a collection assigned to itself.
         if (source == this) return;
         TUpdateLock lock(*this);
         Clear();
@@ -419,9 +418,9 @@ void TCollection::Changed() {
 }
 
 void TCollection::AttachItem(TCollectionItem& Item) {
-    // The original raises here; with a reporter that does not throw, the
-    // item is NOT attached: the gauge casts every item of a collection to the
-    // collection's item class, so a foreign item would be misread.
+    // With a reporter that does not throw, the item is still not attached:
+    // the gauge casts every item of a collection to the collection's item
+    // class, so a foreign item would be misread.
     if (!FItemType.IsInstance(&Item)) {
         TList::ReportListError(rkInvalidItem, 0);
         return;
@@ -434,7 +433,7 @@ void TCollection::AttachItem(TCollectionItem& Item) {
 }
 
 void TCollection::DetachItem(TCollectionItem& Item) {
-    // The last item is found without a search (as in the original), so that
+    // The last item is found without a search, so that
     // Clear and the destructor stay linear.
     const std::int32_t count = FItems.Count();
     if (count > 0 && FItems.List()[count - 1] == &Item)

@@ -194,7 +194,7 @@ protected:
     TGdiplusBase() = default;
 };
 
-// The Windows classic value (0x00BBGGRR) of system colour Index 0..30; black
+// The classic desktop value (0x00BBGGRR) of system colour Index 0..30; black
 // for any other index. The one fallback for a toolkit that has no such colour.
 std::int32_t ClassicSystemColor(std::int32_t Index);
 

@@ -536,7 +536,7 @@ TEST_F(CollectionTest, AssignCopiesItemByItem) {
     EXPECT_THAT(dest.Updates, ElementsAre(nullptr)); // one lock for all of it
     EXPECT_EQ(dest.Items(0).ID(), 1);                // IDs go on
 
-    dest.Assign(dest); // a departure from the original, which would clear
+    dest.Assign(dest); // clearing first would lose every item
     EXPECT_THAT(dest.Values(), ElementsAre(1, 2, 3));
 }
 
