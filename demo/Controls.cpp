@@ -14,12 +14,7 @@
 namespace rondex::demo {
 
 QColor ToQColor(TColor Color, const TColorResolver& Resolve) {
-    const TColor rgb = IsSystemColor(Color) && Resolve ? Resolve(Color) : Color;
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
-TColor FromQColor(const QColor& Color) {
-    return RGB(Color.red(), Color.green(), Color.blue());
+    return rondex::ToQColor(IsSystemColor(Color) && Resolve ? Resolve(Color) : Color);
 }
 
 namespace {

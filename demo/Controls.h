@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Types.h"
+#include "gauge/QtCanvas.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -25,7 +26,6 @@ using TColorResolver = std::function<TColor(TColor)>;
 // The resolved colour as Qt sees it; clNone and clDefault keep their low 24 bits,
 // as the classic conversion does.
 QColor ToQColor(TColor Color, const TColorResolver& Resolve);
-TColor FromQColor(const QColor& Color);
 
 // A spin edit whose text may be anything while the user types: text that is
 // not a whole number in range counts as 0 and is reported at once, so a lone

@@ -64,6 +64,8 @@ void AssignQFont(TFont& Target, const QFont& Font) {
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+TColor FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+
 TQtCanvas::TQtCanvas(QPainter& Painter, std::optional<TPixelBuffer> Pixels)
     : FPainter(Painter), FPixels(Pixels) {
     FPainter.setRenderHint(QPainter::Antialiasing, false);

@@ -27,6 +27,7 @@ void InstallFontSubstitutes();
 QFont ToQFont(const TFont& Font);
 void AssignQFont(TFont& Target, const QFont& Font);
 QColor ToQColor(TColor ResolvedColor);
+TColor FromQColor(const QColor& Color);
 
 class TQtCanvas final : public TCanvas {
 public:

@@ -18,10 +18,6 @@
 
 namespace rondex {
 
-namespace {
-TColor FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
-} // namespace
-
 TCustomRondex::TCustomRondex(QWidget* Owner) : QWidget(Owner) {
     static const bool substitutes = (InstallFontSubstitutes(), true);
     (void)substitutes;
