@@ -25,7 +25,16 @@ TCustomRondex::TCustomRondex(QWidget* Owner) : QWidget(Owner) {
     const QFontInfo info(font());
     FFont.SetName(info.family().toStdString());
     FFont.SetHeight(-info.pixelSize());
-    FFont.OnChange = [this](TObject*) { InvalidateGauge(); };
+    // Font is the widget's font: a change on either side reaches the other,
+    // so children that inherit the font follow the gauge's, as Qt's do.
+    FFont.OnChange = [this](TObject*) {
+        if (!FSyncingFont) {
+            FSyncingFont = true;
+            setFont(ToQFont(FFont));
+            FSyncingFont = false;
+        }
+        InvalidateGauge();
+    };
     CreateParts();
     SetColor(clBtnFace);
     resize(200, 200);
@@ -215,6 +224,11 @@ void TCustomRondex::PaintSunkenEdge(QPainter& Painter) {
 
 void TCustomRondex::changeEvent(QEvent* Event) {
     QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange && !FSyncingFont) {
+        FSyncingFont = true;
+        AssignQFont(FFont, font());
+        FSyncingFont = false;
+    }
     if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange)
         InvalidateGauge();
 }

@@ -36,7 +36,8 @@ public:
     // button-face system colour. System colours come from the palette.
     TColor Color() const override { return FColor; }
     void SetColor(TColor Value);
-    // The caption's font; starts as the widget's own font.
+    // The caption's font: the widget's own font (QWidget::font()) as the gauge
+    // describes it; setting either changes both. The colour is the gauge's.
     const TFont& Font() const override { return FFont; }
     TFont& Font() { return FFont; }
     void SetFont(const TFont& Value) { FFont.Assign(Value); }
@@ -101,6 +102,7 @@ private:
 
     TColor FColor = clWindow;
     TFont FFont;
+    bool FSyncingFont = false;
     std::string FCaption;
     bool FParentBackground = false;
     Extended FPaintTime = 0;

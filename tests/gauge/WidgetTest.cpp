@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QTest>
 
@@ -92,6 +93,28 @@ TEST(GaugeWidget, ShownGaugeRepaintsOnChangesAndRebuildsOnlyForTheScale) {
 }
 
 // Restores the default locale however the test ends.
+TEST(GaugeWidget, FontIsTheWidgetsFontBothWays) {
+    QWidget window;
+    TRondex gauge(&window);
+    QLabel child(&gauge);
+
+    QFont qt(QStringLiteral("Liberation Serif"));
+    qt.setPixelSize(17);
+    qt.setBold(true);
+    gauge.setFont(qt);
+    EXPECT_EQ(gauge.Font().Name(), "Liberation Serif");
+    EXPECT_EQ(gauge.Font().Height(), -17);
+    EXPECT_EQ(gauge.Font().Style(), fsBold);
+
+    gauge.Font().SetHeight(-23);
+    gauge.Font().SetName("DejaVu Sans");
+    EXPECT_EQ(gauge.font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(gauge.font().pixelSize(), 23);
+    // Children that inherit their font follow the gauge's.
+    EXPECT_EQ(child.font().pixelSize(), 23);
+    EXPECT_EQ(gauge.Font().Height(), -23);
+}
+
 class TLocaleScope {
 public:
     explicit TLocaleScope(const QLocale& Locale) { QLocale::setDefault(Locale); }
