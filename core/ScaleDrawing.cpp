@@ -108,12 +108,11 @@ private:
     static std::unique_ptr<TGPFontFamily> MakeFamily(const std::string& Name) {
         // A family that is not installed falls back to Arial, and Arial to the
         // metric-compatible family installed in its place.
-        for (const char* fallback : {"", "Arial", "Liberation Sans"}) {
-            auto family = std::make_unique<TGPFontFamily>(
-                Utf8ToUtf16(*fallback ? std::string(fallback) : Name).c_str());
-            if (family->IsAvailable() || std::string(fallback) == "Liberation Sans") return family;
+        for (const std::string& name : {Name, std::string("Arial")}) {
+            auto family = std::make_unique<TGPFontFamily>(Utf8ToUtf16(name).c_str());
+            if (family->IsAvailable()) return family;
         }
-        return nullptr;
+        return std::make_unique<TGPFontFamily>(u"Liberation Sans");
     }
 
     // --- Picture and caption ----------------------------------------------
