@@ -15,6 +15,13 @@ QString ToQString(const std::string& Text) { return QString::fromUtf8(Text.data(
 
 // Angle of the ray from (cx, cy) through (x, y) in Qt's convention: degrees
 // counter-clockwise from three o'clock, with y growing upwards.
+QPolygon ToQPolygon(const TPoint* Points, int Count) {
+    QPolygon poly;
+    poly.reserve(Count);
+    for (int i = 0; i < Count; ++i) poly << QPoint(Points[i].X, Points[i].Y);
+    return poly;
+}
+
 qreal QtAngle(qreal cx, qreal cy, qreal x, qreal y) {
     return std::atan2(-(y - cy), x - cx) * 180.0 / M_PI;
 }
@@ -102,6 +109,10 @@ void TQtCanvas::ApplyPen() {
     FPainter.setPen(pen);
 }
 
+QBrush TQtCanvas::CurrentBrush() const {
+    return FBrushStyle == bsSolid ? QBrush(ToQColor(FBrushColor)) : QBrush();
+}
+
 void TQtCanvas::SetPenColor(TColor Color) {
     FPenColor = Color;
     FPenChanged = true;
@@ -144,18 +155,14 @@ void TQtCanvas::LineTo(std::int32_t X, std::int32_t Y) {
 }
 
 void TQtCanvas::Polyline(const TPoint* Points, int Count) {
-    QPolygon poly;
-    for (int i = 0; i < Count; ++i) poly << QPoint(Points[i].X, Points[i].Y);
     ApplyPen();
-    FPainter.drawPolyline(poly);
+    FPainter.drawPolyline(ToQPolygon(Points, Count));
 }
 
 void TQtCanvas::Polygon(const TPoint* Points, int Count) {
-    QPolygon poly;
-    for (int i = 0; i < Count; ++i) poly << QPoint(Points[i].X, Points[i].Y);
     ApplyPen();
-    FPainter.setBrush(FBrushStyle == bsSolid ? QBrush(ToQColor(FBrushColor)) : QBrush());
-    FPainter.drawPolygon(poly);
+    FPainter.setBrush(CurrentBrush());
+    FPainter.drawPolygon(ToQPolygon(Points, Count));
 }
 
 void TQtCanvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
@@ -176,7 +183,7 @@ void TQtCanvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int3
 
 void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) {
     ApplyPen();
-    FPainter.setBrush(FBrushStyle == bsSolid ? QBrush(ToQColor(FBrushColor)) : QBrush());
+    FPainter.setBrush(CurrentBrush());
     // The box's right and bottom are exclusive; an aliased QRect covers w + 1.
     FPainter.drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
 }

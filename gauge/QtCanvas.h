@@ -68,6 +68,7 @@ private:
     // Hands the pen settings to the painter if they changed; every stroke
     // calls it first.
     void ApplyPen();
+    QBrush CurrentBrush() const;
 
     std::unique_ptr<QImage> FOwnImage;
     std::unique_ptr<QPainter> FOwnPainter;

@@ -37,27 +37,19 @@ TGPPen::~TGPPen() {
 }
 
 TStatus TGPPen::SetWidth(float Width) {
-    auto f = GdiPlus().GdipSetPenWidth;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Width));
+    return Call(Native(), GdiPlus().GdipSetPenWidth, Width);
 }
 
 TStatus TGPPen::SetColor(std::uint32_t Argb) {
-    auto f = GdiPlus().GdipSetPenColor;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Argb));
+    return Call(Native(), GdiPlus().GdipSetPenColor, Argb);
 }
 
 TStatus TGPPen::SetStartCap(std::int32_t Cap) {
-    auto f = GdiPlus().GdipSetPenStartCap;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Cap));
+    return Call(Native(), GdiPlus().GdipSetPenStartCap, Cap);
 }
 
 TStatus TGPPen::SetEndCap(std::int32_t Cap) {
-    auto f = GdiPlus().GdipSetPenEndCap;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Cap));
+    return Call(Native(), GdiPlus().GdipSetPenEndCap, Cap);
 }
 
 // ---- Brushes ----------------------------------------------------------------------
@@ -93,9 +85,7 @@ TGPSolidBrush::TGPSolidBrush(std::uint32_t Argb) {
 }
 
 TStatus TGPSolidBrush::SetColor(std::uint32_t Argb) {
-    auto f = GdiPlus().GdipSetSolidFillColor;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Argb));
+    return Call(Native(), GdiPlus().GdipSetSolidFillColor, Argb);
 }
 
 std::unique_ptr<TGPBrush> TGPSolidBrush::Clone() const {
@@ -132,66 +122,51 @@ TGPGraphics::~TGPGraphics() {
 }
 
 TStatus TGPGraphics::SetSmoothingMode(std::int32_t Mode) {
-    auto f = GdiPlus().GdipSetSmoothingMode;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Mode));
+    return Call(Native(), GdiPlus().GdipSetSmoothingMode, Mode);
 }
 
 TStatus TGPGraphics::SetTextRenderingHint(std::int32_t Hint) {
-    auto f = GdiPlus().GdipSetTextRenderingHint;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Hint));
+    return Call(Native(), GdiPlus().GdipSetTextRenderingHint, Hint);
 }
 
 TStatus TGPGraphics::DrawLine(const TGPPen& Pen, float X1, float Y1, float X2, float Y2) {
-    auto f = GdiPlus().GdipDrawLine;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Pen.Native(), X1, Y1, X2, Y2));
+    return Call(Native(), GdiPlus().GdipDrawLine, Pen.Native(), X1, Y1, X2, Y2);
 }
 
 TStatus TGPGraphics::DrawArc(const TGPPen& Pen, std::int32_t X, std::int32_t Y, std::int32_t Width,
                              std::int32_t Height, float StartAngle, float SweepAngle) {
-    auto f = GdiPlus().GdipDrawArcI;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Pen.Native(), X, Y, Width, Height, StartAngle, SweepAngle));
+    return Call(Native(), GdiPlus().GdipDrawArcI, Pen.Native(), X, Y, Width, Height, StartAngle,
+                SweepAngle);
 }
 
 TStatus TGPGraphics::DrawEllipse(const TGPPen& Pen, std::int32_t X, std::int32_t Y,
                                  std::int32_t Width, std::int32_t Height) {
-    auto f = GdiPlus().GdipDrawEllipseI;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Pen.Native(), X, Y, Width, Height));
+    return Call(Native(), GdiPlus().GdipDrawEllipseI, Pen.Native(), X, Y, Width, Height);
 }
 
 TStatus TGPGraphics::FillRectangle(const TGPBrush& Brush, std::int32_t X, std::int32_t Y,
                                    std::int32_t Width, std::int32_t Height) {
-    auto f = GdiPlus().GdipFillRectangleI;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Brush.Native(), X, Y, Width, Height));
+    return Call(Native(), GdiPlus().GdipFillRectangleI, Brush.Native(), X, Y, Width,
+                Height);
 }
 
 TStatus TGPGraphics::FillEllipse(const TGPBrush& Brush, std::int32_t X, std::int32_t Y,
                                  std::int32_t Width, std::int32_t Height) {
-    auto f = GdiPlus().GdipFillEllipseI;
-    if (!Native() || !f) return InvalidParameter;
-    return SetStatus(f(FNative, Brush.Native(), X, Y, Width, Height));
+    return Call(Native(), GdiPlus().GdipFillEllipseI, Brush.Native(), X, Y, Width, Height);
 }
 
 TStatus TGPGraphics::MeasureString(const char16_t* Text, std::int32_t Length, const TGPFont& Font,
                                    TGPPointF Origin, TGPRectF& Box) {
-    auto f = GdiPlus().GdipMeasureString;
-    if (!Native() || !f) return InvalidParameter;
     const TGPRectF layout{Origin.X, Origin.Y, 0, 0};
-    return SetStatus(
-        f(FNative, Text, Length, Font.Native(), &layout, nullptr, &Box, nullptr, nullptr));
+    return Call(Native(), GdiPlus().GdipMeasureString, Text, Length, Font.Native(), &layout,
+                nullptr, &Box, nullptr, nullptr);
 }
 
 TStatus TGPGraphics::DrawString(const char16_t* Text, std::int32_t Length, const TGPFont& Font,
                                 TGPPointF Origin, const TGPBrush& Brush) {
-    auto f = GdiPlus().GdipDrawString;
-    if (!Native() || !f) return InvalidParameter;
     const TGPRectF layout{Origin.X, Origin.Y, 0, 0};
-    return SetStatus(f(FNative, Text, Length, Font.Native(), &layout, nullptr, Brush.Native()));
+    return Call(Native(), GdiPlus().GdipDrawString, Text, Length, Font.Native(), &layout,
+                nullptr, Brush.Native());
 }
 
 // ---- Start and stop -----------------------------------------------------------------

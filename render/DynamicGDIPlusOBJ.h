@@ -34,6 +34,14 @@ protected:
     }
     // True while the binding that made the native object is still in force.
     bool Current() const { return FGeneration == GdiPlusGeneration(); }
+    // One call into the renderer on Native, its failure recorded in the last
+    // status; a wrapper without a native object, or an empty slot, fails
+    // silently with InvalidParameter.
+    template <class NativeT, class Entry, class... Args>
+    TStatus Call(NativeT* Native, Entry Fn, Args... Arguments) const {
+        if (!Native || !Fn) return InvalidParameter;
+        return SetStatus(Fn(Native, Arguments...));
+    }
 
     mutable TStatus FLastStatus = Ok;
 
