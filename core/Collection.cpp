@@ -297,6 +297,7 @@ void SortRange(TPointer* Array, std::int32_t L, std::int32_t R, const TListSortC
 // TCollectionItem
 
 TCollectionItem::~TCollectionItem() {
+    FAlive.reset();
     SetCollection(nullptr);
 }
 
@@ -345,6 +346,7 @@ TCollection::~TCollection() {
 TCollectionItem& TCollection::Add() {
     TCollectionItem* item = FItemType.New();
     const std::int32_t id = FIDCounter;
+    const auto alive = item->Alive();
     item->SetCollection(this);
     // Not attached only after a report that did not throw (an item class
     // whose New makes something else, or a list at ListSizeLimit).
@@ -353,10 +355,8 @@ TCollectionItem& TCollection::Add() {
         return StandIn();
     }
     // The attach report runs user code, which may already have freed the new
-    // item; look it up by address and ID among the live ones before touching it.
-    const std::int32_t index = FItems.IndexOf(item);
-    if (index < 0 || static_cast<TCollectionItem*>(FItems.Items(index))->ID() != id)
-        return StandIn();
+    // item or moved it elsewhere.
+    if (alive.expired() || item->Collection() != this) return StandIn();
     item->Created();
     return *item;
 }

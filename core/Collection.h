@@ -155,6 +155,10 @@ public:
     std::int32_t Index() const;
     void SetIndex(std::int32_t Value) { MoveToIndex(Value); }
 
+    // Handlers that run inside a change report may free the item; a caller
+    // holding this weak reference learns of it and stops touching the object.
+    std::weak_ptr<const bool> Alive() const { return FAlive; }
+
     virtual std::string GetDisplayText() const { return ClassName(); }
     virtual void SetDisplayText(const std::string& Text);
 
@@ -172,6 +176,7 @@ private:
     friend class TCollection;
     TCollection* FCollection = nullptr;
     std::int32_t FID = 0;
+    std::shared_ptr<const bool> FAlive = std::make_shared<const bool>(true);
 };
 
 // What a collection makes and accepts: the stand-in for a class reference.

@@ -44,7 +44,6 @@ void TNeedleCenter::AssignTo(TPersistent& Dest) const {
 TNeedle::TNeedle() : FCenter(std::make_unique<TNeedleCenter>(this)) {}
 
 TNeedle::~TNeedle() {
-    FAlive.reset();
     FCenter.reset();
     // Leave the collection while this is still a TNeedle, so the removal
     // report never sees a half-destroyed item.

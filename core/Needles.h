@@ -93,10 +93,6 @@ protected:
     void AssignTo(TPersistent& Dest) const override;
 
 private:
-    // Zone events run user code that may free this needle; a caller holding
-    // a weak reference to this token learns of it and stops touching the object.
-    std::weak_ptr<const bool> Alive() const { return FAlive; }
-
     std::int32_t FAdjustLength = 0;
     TColor FColor = clBlack;
     std::int32_t FZoneIndex = 0;
@@ -105,7 +101,6 @@ private:
     TNeedleShape FShape = nsArrow;
     bool FVisible = true;
     std::int32_t FWidth = 5;
-    std::shared_ptr<const bool> FAlive = std::make_shared<const bool>(true);
 };
 
 class TNeedles : public TCollection {

@@ -84,23 +84,15 @@ void TZone::AssignTo(TPersistent& Dest) const {
     auto* dest = dynamic_cast<TZone*>(&Dest);
     if (!dest) return TPersistent::AssignTo(Dest);
     // Every setter can run zone handlers, which may free either zone: the
-    // source is read up front, and the destination is looked for by ID among
-    // the live zones of its collection before each further write.
+    // source is read up front, and the destination is not touched once freed.
     const TColor color = FColor;
     const Extended position = FPosition;
     const bool visible = FVisible;
-    const TCollection* zones = dest->Collection();
-    const std::int32_t id = dest->ID();
-    const auto gone = [zones, id] {
-        if (!zones) return false; // outside a collection nothing reports
-        for (std::int32_t i = 0; i < zones->Count(); ++i)
-            if (zones->Items(i).ID() == id) return false;
-        return true;
-    };
+    const auto alive = dest->Alive();
     dest->SetColor(color);
-    if (gone()) return;
+    if (alive.expired()) return;
     dest->SetPosition(position);
-    if (gone()) return;
+    if (alive.expired()) return;
     dest->SetVisible(visible);
 }
 
