@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "render/CairoBackend.h"
+
+#include "render/Utf8.h"
 
 #include <dlfcn.h>
 
@@ -7,7 +10,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -19,6 +21,9 @@ struct GpGraphics {
     cairo_t* Cr = nullptr;
     std::int32_t Smoothing = 0;
     std::int32_t Hint = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    double ScaleX = 1, ScaleY = 1;
 };
 
 struct GpPen {
@@ -44,92 +49,10 @@ struct GpFont {
 
 namespace cairo_backend {
 
-// Member names are the libraries' symbol names, so one list serves dlsym and
-// the completeness check alike.
-#define RONDEX_CAIRO_FUNCTIONS(X)                                                                  \
-    X(cairo_image_surface_create_for_data)                                                         \
-    X(cairo_surface_status)                                                                        \
-    X(cairo_surface_destroy)                                                                       \
-    X(cairo_surface_flush)                                                                         \
-    X(cairo_surface_mark_dirty)                                                                    \
-    X(cairo_create)                                                                                \
-    X(cairo_destroy)                                                                               \
-    X(cairo_status)                                                                                \
-    X(cairo_save)                                                                                  \
-    X(cairo_restore)                                                                               \
-    X(cairo_set_source_rgba)                                                                       \
-    X(cairo_set_antialias)                                                                         \
-    X(cairo_set_line_width)                                                                        \
-    X(cairo_set_line_cap)                                                                          \
-    X(cairo_new_path)                                                                              \
-    X(cairo_move_to)                                                                               \
-    X(cairo_line_to)                                                                               \
-    X(cairo_close_path)                                                                            \
-    X(cairo_arc)                                                                                   \
-    X(cairo_arc_negative)                                                                          \
-    X(cairo_rectangle)                                                                             \
-    X(cairo_translate)                                                                             \
-    X(cairo_scale)                                                                                 \
-    X(cairo_stroke)                                                                                \
-    X(cairo_fill)                                                                                  \
-    X(cairo_push_group)                                                                            \
-    X(cairo_pop_group_to_source)                                                                   \
-    X(cairo_paint_with_alpha)                                                                      \
-    X(cairo_toy_font_face_create)                                                                  \
-    X(cairo_font_face_status)                                                                      \
-    X(cairo_font_face_destroy)                                                                     \
-    X(cairo_set_font_face)                                                                         \
-    X(cairo_set_font_size)                                                                         \
-    X(cairo_font_options_create)                                                                   \
-    X(cairo_font_options_destroy)                                                                  \
-    X(cairo_font_options_set_antialias)                                                            \
-    X(cairo_font_options_set_hint_style)                                                           \
-    X(cairo_font_options_set_hint_metrics)                                                         \
-    X(cairo_set_font_options)                                                                      \
-    X(cairo_font_extents)                                                                          \
-    X(cairo_text_extents)                                                                          \
-    X(cairo_show_text)                                                                             \
-    X(FcPatternCreate)                                                                             \
-    X(FcPatternDestroy)                                                                            \
-    X(FcPatternAddString)                                                                          \
-    X(FcPatternGetString)                                                                          \
-    X(FcObjectSetCreate)                                                                           \
-    X(FcObjectSetAdd)                                                                              \
-    X(FcObjectSetDestroy)                                                                          \
-    X(FcFontList)                                                                                  \
-    X(FcFontSetDestroy)
-
-#define RONDEX_COUNT(name) +1
-static_assert(sizeof(TCairoApi) == (0 RONDEX_CAIRO_FUNCTIONS(RONDEX_COUNT)) * sizeof(void (*)()),
-              "every TCairoApi member must be in RONDEX_CAIRO_FUNCTIONS");
-#undef RONDEX_COUNT
-
 namespace {
 
 TCairoApi C{};
 std::atomic<bool> Ready{false};
-
-// cairo's and fontconfig's values.
-constexpr int FormatArgb32 = 0;
-constexpr int AntialiasDefault = 0;
-constexpr int AntialiasNone = 1;
-constexpr int AntialiasGray = 2;
-constexpr int LineCapButt = 0;
-constexpr int SlantNormal = 0;
-constexpr int SlantItalic = 1;
-constexpr int WeightNormal = 0;
-constexpr int WeightBold = 1;
-constexpr int HintStyleNone = 1;
-constexpr int HintMetricsOff = 1;
-constexpr int StatusSuccess = 0;
-constexpr int FcResultMatch = 0;
-constexpr const char* FcFamily = "family";
-
-struct TFontSetLayout { // FcFontSet
-    int nfont;
-    int sfont;
-    FcPattern** fonts;
-};
 
 // The entries' own values.
 constexpr std::int32_t SmoothingAntiAlias = 4;
@@ -141,11 +64,8 @@ constexpr std::int32_t StyleUnderline = 4;
 constexpr std::int32_t StyleStrikeout = 8;
 
 constexpr double Pi = 3.14159265358979323846;
-
-template <class F> bool Lookup(void* Library, const char* Name, F& Slot) {
-    Slot = reinterpret_cast<F>(dlsym(Library, Name));
-    return Slot != nullptr;
-}
+// The largest em size handed to cairo, the plain canvases' bound too.
+constexpr double MaxFontPixels = 2048;
 
 void SetSource(cairo_t* cr, std::uint32_t argb) {
     C.cairo_set_source_rgba(cr, (argb >> 16 & 0xFF) / 255.0, (argb >> 8 & 0xFF) / 255.0,
@@ -161,22 +81,35 @@ void ApplyTextHint(GpGraphics& g) {
     switch (g.Hint) {
     case 1:
     case 2:
-        C.cairo_font_options_set_antialias(options, AntialiasNone);
+        C.cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
         break;
     case 3:
     case 5:
-        C.cairo_font_options_set_antialias(options, AntialiasGray);
+        C.cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
         break;
     case 4:
-        C.cairo_font_options_set_antialias(options, AntialiasGray);
-        C.cairo_font_options_set_hint_style(options, HintStyleNone);
-        C.cairo_font_options_set_hint_metrics(options, HintMetricsOff);
+        C.cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        C.cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        C.cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         break;
     default:
         break;
     }
     C.cairo_set_font_options(g.Cr, options);
     C.cairo_font_options_destroy(options);
+}
+
+// A context on the surface whose integer coordinates name pixel centres, as
+// the renderer we stand in for has them by default: a one-pixel line at
+// x = 100 then covers column 100, as it does on the plain canvas, instead of
+// half of columns 99 and 100. Every later call is under this one translation.
+// On a scaled surface the centres are those of the units drawn in, so a
+// one-unit line still covers exactly its column, now several pixels wide.
+cairo_t* CreateContext(cairo_surface_t* Surface, double ScaleX = 1, double ScaleY = 1) {
+    cairo_t* cr = C.cairo_create(Surface);
+    if (ScaleX != 1 || ScaleY != 1) C.cairo_scale(cr, ScaleX, ScaleY);
+    C.cairo_translate(cr, 0.5, 0.5);
+    return cr;
 }
 
 // Brackets one drawing call. The plain canvas writes into the same pixels
@@ -188,8 +121,8 @@ public:
     explicit TScope(GpGraphics& g) : G(g) {
         C.cairo_surface_mark_dirty(G.Surface);
         C.cairo_save(G.Cr);
-        C.cairo_set_antialias(G.Cr,
-                              G.Smoothing == SmoothingAntiAlias ? AntialiasDefault : AntialiasNone);
+        C.cairo_set_antialias(G.Cr, G.Smoothing == SmoothingAntiAlias ? CAIRO_ANTIALIAS_DEFAULT
+                                                                      : CAIRO_ANTIALIAS_NONE);
         C.cairo_new_path(G.Cr);
     }
     ~TScope() { Finish(); }
@@ -202,9 +135,9 @@ public:
         C.cairo_new_path(G.Cr);
         C.cairo_restore(G.Cr);
         C.cairo_surface_flush(G.Surface);
-        if (C.cairo_status(G.Cr) != StatusSuccess) {
+        if (C.cairo_status(G.Cr) != CAIRO_STATUS_SUCCESS) {
             C.cairo_destroy(G.Cr);
-            G.Cr = C.cairo_create(G.Surface);
+            G.Cr = CreateContext(G.Surface, G.ScaleX, G.ScaleY);
             ApplyTextHint(G);
             Result = GenericError;
         }
@@ -270,7 +203,7 @@ void StrokeOpen(cairo_t* cr, const GpPen& pen, const TEnd& start, const TEnd& en
     if (group) C.cairo_push_group(cr);
     SetSource(cr, group ? pen.Argb | 0xFF000000u : pen.Argb);
     C.cairo_set_line_width(cr, width);
-    C.cairo_set_line_cap(cr, LineCapButt);
+    C.cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     if (TrimmedPath(CapTrim(pen.StartCap, width), CapTrim(pen.EndCap, width))) C.cairo_stroke(cr);
     DrawCap(cr, pen.StartCap, start, width);
     DrawCap(cr, pen.EndCap, end, width);
@@ -299,36 +232,10 @@ void EllipsePath(cairo_t* cr, double x, double y, double w, double h) {
 
 // ---- Text -------------------------------------------------------------------
 
-// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD and NUL is dropped, as
-// cairo takes NUL-terminated text.
+// UTF-8 for cairo, which takes text up to a NUL: NUL is dropped.
 std::string Utf8(const char16_t* s, std::size_t n) {
-    std::string out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c == 0) continue;
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | c >> 6);
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | c >> 12);
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | c >> 18);
-            out += char(0x80 | (c >> 12 & 0x3F));
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
+    std::string out = Utf16ToUtf8(std::u16string_view(s, n));
+    std::erase(out, '\0');
     return out;
 }
 
@@ -366,7 +273,7 @@ void SelectFont(cairo_t* cr, const GpFont& f) {
 
 double Advance(cairo_t* cr, const std::string& line) {
     if (line.empty()) return 0;
-    TCairoTextExtents e{};
+    cairo_text_extents_t e{};
     C.cairo_text_extents(cr, line.c_str(), &e);
     return e.x_advance;
 }
@@ -388,16 +295,13 @@ bool FamilyInstalled(const std::string& name) {
     FcObjectSet* objects = C.FcObjectSetCreate();
     bool found = false;
     if (pattern && objects &&
-        C.FcPatternAddString(pattern, FcFamily,
-                             reinterpret_cast<const unsigned char*>(name.c_str())) &&
-        C.FcObjectSetAdd(objects, FcFamily)) {
+        C.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str())) &&
+        C.FcObjectSetAdd(objects, FC_FAMILY)) {
         if (FcFontSet* set = C.FcFontList(nullptr, pattern, objects)) {
-            TFontSetLayout fonts;
-            std::memcpy(&fonts, set, sizeof fonts);
             // Fontconfig's own comparison also ignores blanks; ours does not.
-            for (int i = 0; i < fonts.nfont && !found; ++i) {
-                unsigned char* family = nullptr;
-                for (int n = 0; !found && C.FcPatternGetString(fonts.fonts[i], FcFamily, n,
+            for (int i = 0; i < set->nfont && !found; ++i) {
+                FcChar8* family = nullptr;
+                for (int n = 0; !found && C.FcPatternGetString(set->fonts[i], FC_FAMILY, n,
                                                                &family) == FcResultMatch;
                      ++n)
                     found = SameIgnoringCase(reinterpret_cast<const char*>(family), name);
@@ -460,15 +364,28 @@ TStatus CreateFromHDC(const TPixelBuffer* pixels, GpGraphics** graphics) {
         pixels->Stride / 4 < pixels->Width)
         return InvalidParameter;
     cairo_surface_t* surface = C.cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(pixels->Bits), FormatArgb32, pixels->Width, pixels->Height,
-        pixels->Stride);
-    if (C.cairo_surface_status(surface) != StatusSuccess) {
+        reinterpret_cast<unsigned char*>(pixels->Bits), CAIRO_FORMAT_ARGB32, pixels->Width,
+        pixels->Height, pixels->Stride);
+    if (C.cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         C.cairo_surface_destroy(surface);
         return InvalidParameter;
     }
-    cairo_t* cr = C.cairo_create(surface);
-    auto* g = new (std::nothrow) GpGraphics{surface, cr};
-    if (!g || C.cairo_status(cr) != StatusSuccess) {
+    const bool scaled = pixels->ScaleX != 1 || pixels->ScaleY != 1;
+    if (scaled && !(pixels->ScaleX > 0 && pixels->ScaleY > 0 && std::isfinite(pixels->ScaleX) &&
+                    std::isfinite(pixels->ScaleY))) {
+        C.cairo_surface_destroy(surface);
+        return InvalidParameter;
+    }
+    cairo_t* cr = CreateContext(surface, pixels->ScaleX, pixels->ScaleY);
+    // Extents in the units drawn in, which is what every bound on them is
+    // compared with.
+    const auto extent = [](std::int32_t pixels, double scale) {
+        return scale == 1 ? pixels : std::int32_t(std::ceil(pixels / scale));
+    };
+    auto* g = new (std::nothrow)
+        GpGraphics{surface, cr, 0, 0, extent(pixels->Width, pixels->ScaleX),
+                   extent(pixels->Height, pixels->ScaleY), pixels->ScaleX, pixels->ScaleY};
+    if (!g || C.cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
         delete g;
         C.cairo_destroy(cr);
         C.cairo_surface_destroy(surface);
@@ -500,14 +417,68 @@ TStatus SetTextRenderingHint(GpGraphics* g, std::int32_t hint) {
     return Ok;
 }
 
+// How the band of a circle between radii Inner and Outer lies over the
+// surface. A circle far larger than the surface costs cairo time and runs
+// past its fixed-point range for nothing: one that covers every pixel is a
+// rectangle fill, one that misses them all is nothing, with the same pixels.
+enum TCover { CoverNone, CoverAll, CoverPart };
+
+TCover CircleCover(const GpGraphics& g, double cx, double cy, double Inner, double Outer) {
+    // The surface in user space (pixel centres sit on integers), with a pixel
+    // to spare for anti-aliased edges.
+    const double x0 = -1.5, y0 = -1.5, x1 = g.Width + 0.5, y1 = g.Height + 0.5;
+    const double nearest = std::hypot(std::clamp(cx, x0, x1) - cx, std::clamp(cy, y0, y1) - cy);
+    const double farthest = std::hypot(std::max(cx - x0, x1 - cx), std::max(cy - y0, y1 - cy));
+    if (nearest >= Outer || farthest <= Inner) return CoverNone;
+    if (nearest >= Inner && farthest <= Outer) return CoverAll;
+    return CoverPart;
+}
+
+// Fills the whole surface with Argb, for a shape that covers it.
+TStatus FillSurface(GpGraphics& g, std::uint32_t Argb) {
+    TScope scope(g);
+    SetSource(g.Cr, Argb);
+    C.cairo_rectangle(g.Cr, -0.5, -0.5, g.Width, g.Height);
+    C.cairo_fill(g.Cr);
+    return scope.Finish();
+}
+
+// A flat-capped stroke far wider than the surface: one whose band holds every
+// pixel is a fill; otherwise a band reaching past the farthest pixel draws the
+// same pixels at any width beyond that, so cairo gets no more than that.
+// Returns the width to stroke with, or a negative value once it has filled.
+double FlatStrokeWidth(GpGraphics& g, const GpPen& Pen, double x1, double y1, double ux, double uy,
+                       double Length, TStatus& Filled) {
+    const double width = PenWidth(Pen);
+    if (IsAnchor(Pen.StartCap) || IsAnchor(Pen.EndCap)) return width;
+    double lateral = 0;
+    bool along = true;
+    for (const double cx : {-1.5, g.Width + 0.5})
+        for (const double cy : {-1.5, g.Height + 0.5}) {
+            const double px = cx - x1, py = cy - y1;
+            const double a = px * ux + py * uy;
+            lateral = std::max(lateral, std::fabs(px * uy - py * ux));
+            along = along && a >= 0 && a <= Length;
+        }
+    if (along && lateral <= width / 2) {
+        Filled = FillSurface(g, Pen.Argb);
+        return -1;
+    }
+    return std::min(width, 2 * (lateral + 2));
+}
+
 TStatus DrawLine(GpGraphics* g, GpPen* pen, float x1, float y1, float x2, float y2) {
     if (!g || !pen || !Finite(x1, y1, x2, y2)) return InvalidParameter;
     const double dx = double(x2) - x1, dy = double(y2) - y1, length = std::hypot(dx, dy);
     if (length == 0) return Ok;
     const double ux = dx / length, uy = dy / length;
+    TStatus filled = Ok;
+    GpPen bounded = *pen;
+    bounded.Width = float(FlatStrokeWidth(*g, *pen, x1, y1, ux, uy, length, filled));
+    if (bounded.Width < 0) return filled;
     TScope scope(*g);
     cairo_t* cr = g->Cr;
-    StrokeOpen(cr, *pen, TEnd{x1, y1, -ux, -uy}, TEnd{x2, y2, ux, uy},
+    StrokeOpen(cr, bounded, TEnd{x1, y1, -ux, -uy}, TEnd{x2, y2, ux, uy},
                [&](double atStart, double atEnd) {
                    if (atStart + atEnd >= length) return false;
                    C.cairo_move_to(cr, x1 + ux * atStart, y1 + uy * atStart);
@@ -551,6 +522,14 @@ TStatus DrawEllipseI(GpGraphics* g, GpPen* pen, std::int32_t x, std::int32_t y, 
                      std::int32_t h) {
     if (!g || !pen) return InvalidParameter;
     if (w <= 0 || h <= 0) return Ok;
+    if (w == h) {
+        const double r = w / 2.0, half = PenWidth(*pen) / 2;
+        switch (CircleCover(*g, x + r, y + r, r - half, r + half)) {
+        case CoverNone: return Ok;
+        case CoverAll: return FillSurface(*g, pen->Argb);
+        case CoverPart: break;
+        }
+    }
     TScope scope(*g);
     SetSource(g->Cr, pen->Argb);
     C.cairo_set_line_width(g->Cr, PenWidth(*pen));
@@ -574,6 +553,14 @@ TStatus FillEllipseI(GpGraphics* g, GpBrush* brush, std::int32_t x, std::int32_t
                      std::int32_t h) {
     if (!g || !brush) return InvalidParameter;
     if (w <= 0 || h <= 0) return Ok;
+    if (w == h) {
+        const double r = w / 2.0;
+        switch (CircleCover(*g, x + r, y + r, 0, r)) {
+        case CoverNone: return Ok;
+        case CoverAll: return FillSurface(*g, brush->Argb);
+        case CoverPart: break;
+        }
+    }
     TScope scope(*g);
     SetSource(g->Cr, brush->Argb);
     EllipsePath(g->Cr, x, y, w, h);
@@ -589,7 +576,7 @@ TStatus MeasureString(GpGraphics* g, const char16_t* text, std::int32_t length, 
     const std::vector<std::string> lines = Lines(text, n);
     TScope scope(*g);
     SelectFont(g->Cr, *font);
-    TCairoFontExtents fe{};
+    cairo_font_extents_t fe{};
     C.cairo_font_extents(g->Cr, &fe);
     double width = 0;
     for (const std::string& line : lines)
@@ -612,7 +599,7 @@ TStatus DrawString(GpGraphics* g, const char16_t* text, std::int32_t length, GpF
     cairo_t* cr = g->Cr;
     SelectFont(cr, *font);
     SetSource(cr, brush->Argb);
-    TCairoFontExtents fe{};
+    cairo_font_extents_t fe{};
     C.cairo_font_extents(cr, &fe);
     // The toy font API exposes no decoration metrics; these proportions sit
     // the lines where common sans faces put theirs.
@@ -722,12 +709,15 @@ TStatus CreateFont(GpFontFamily* family, float emSize, std::int32_t style, std::
                    GpFont** font) {
     if (!font) return InvalidParameter;
     *font = nullptr;
-    const double pixels = double(emSize) * PixelsPerUnit(unit);
-    if (!family || !Finite(emSize) || !(pixels > 0)) return InvalidParameter;
+    const double requested = double(emSize) * PixelsPerUnit(unit);
+    if (!family || !Finite(emSize) || !(requested > 0)) return InvalidParameter;
+    // Glyphs larger than any screen only grow cairo's glyph caches.
+    const double pixels = std::min(requested, MaxFontPixels);
     cairo_font_face_t* face = C.cairo_toy_font_face_create(
-        family->Name.c_str(), style & StyleItalic ? SlantItalic : SlantNormal,
-        style & StyleBold ? WeightBold : WeightNormal);
-    if (C.cairo_font_face_status(face) != StatusSuccess) {
+        family->Name.c_str(),
+        style & StyleItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+        style & StyleBold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    if (C.cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
         C.cairo_font_face_destroy(face);
         return OutOfMemory;
     }
@@ -782,7 +772,9 @@ const TGdiPlusEntries CairoEntries = {
 
 bool Resolve(void* Library, TCairoApi& Api) {
     bool ok = true;
-#define RONDEX_LOOKUP(name) ok = Lookup(Library, #name, Api.name) && ok;
+#define RONDEX_LOOKUP(name)                                                                        \
+    Api.name = reinterpret_cast<decltype(&::name)>(dlsym(Library, #name));                         \
+    ok = Api.name != nullptr && ok;
     RONDEX_CAIRO_FUNCTIONS(RONDEX_LOOKUP)
 #undef RONDEX_LOOKUP
     return ok;

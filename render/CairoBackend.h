@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Internal to the renderer: the cairo-backed entry table and the cairo
 // function table it draws with.
 #pragma once

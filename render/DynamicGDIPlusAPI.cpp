@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "render/DynamicGDIPlusAPI.h"
 
 #include "render/CairoApi.h"
@@ -72,6 +73,13 @@ bool LoadGdiPlus() {
         if (lib) {
             TCairoApi api{};
             if (cairo_backend::Resolve(lib, api)) {
+                // A renderer that has drawn stays mapped for the rest of the
+                // process: cairo and fontconfig keep their font caches in
+                // their own static data for the process's lifetime, and
+                // unmapping it at the last unload would only turn every
+                // cached object into a leak (a later bind finds it mapped).
+                // The binding itself still ends with the last unload.
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
                 cairo_backend::Install(api);
                 Library = lib;
                 InstallTable(cairo_backend::Entries());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The anti-aliased renderer, reached through a flat table of entry points
 // that is filled only while a renderer is bound. The default renderer is
 // cairo, opened at run time, so the full edition still runs (and draws
@@ -52,6 +53,10 @@ enum TStatus : std::int32_t {
 struct TPixelBuffer {
     std::uint32_t* Bits;
     std::int32_t Width, Height, Stride;
+    // Pixels per unit of the coordinates drawn in, across and down: above 1
+    // on a high-density screen, whose drawing keeps the layout of 1 and only
+    // gains detail.
+    double ScaleX = 1, ScaleY = 1;
 };
 
 struct TGPPointF {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Owning wrappers over the renderer's native objects, and the process-wide
 // start and stop of the renderer.
 //

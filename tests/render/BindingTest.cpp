@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RendererFixture.h"
 
 #include <dlfcn.h>
@@ -7,6 +8,10 @@
 #include <new>
 #include <optional>
 #include <string>
+
+// Weak, so that builds without LeakSanitizer link too.
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
 
 namespace rondex::testing {
 namespace {
@@ -97,8 +102,12 @@ TEST_F(TBinding, WrappersNeedABindingAndSurviveItsEnd) {
 
     SetRendererLibraryName("libcairo.so.2");
     ASSERT_TRUE(LoadGdiPlus());
+    // Native objects that outlive their binding are given up by design (no
+    // one may call into a binding that has gone): these two are, on purpose.
+    if (__lsan_disable) __lsan_disable();
     TGPPen pen(Black, 2);
     auto* heapBrush = new TGPSolidBrush(Black);
+    if (__lsan_enable) __lsan_enable();
     EXPECT_EQ(pen.GetLastStatus(), Ok);
     EXPECT_EQ(pen.SetWidth(3), Ok);
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "RendererFixture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace rondex::testing {
 namespace {
@@ -80,16 +82,17 @@ TEST_F(TDrawing, ArcsRunClockwiseOnScreenFromTheXAxis) {
 }
 
 TEST_F(TDrawing, AnchorCapsDrawADiscAtTheStartAndAnArrowheadEndingAtTheEnd) {
-    // A 4 px line from (40, 50) to (120, 50) covers rows 48..51. The disc has
-    // radius 4 around the start; the head is 8 long from its base at x = 112
-    // to the tip, 8 wide at the base.
+    // A 4 px line from (40, 50) to (120, 50) covers rows 49..51 and half of
+    // rows 48 and 52, pixel centres lying on integers. The disc has radius 4
+    // around the start; the head is 8 long from its base at x = 112 to the
+    // tip, 8 wide at the base.
     struct Probe {
         int X, Y;
         bool Flat, Anchored;
     } probes[] = {
         {37, 50, false, true},  // before the start: only the disc
         {40, 46, false, true},  // above the start: only the disc
-        {114, 52, false, true}, // below the line near the end: only the head
+        {114, 53, false, true}, // below the line near the end: only the head
         {119, 48, true, false}, // the line's corner at the end: cut by the head
         {118, 50, true, true},  {121, 50, false, false}, // past the tip
     };
@@ -182,6 +185,39 @@ TEST_F(TText, TextLandsInsideItsMeasuredBox) {
     EXPECT_EQ(prefix.Height, box.Height);
 }
 
+TEST_F(TText, EmSizesStopAtWhatAScreenShows) {
+    TGPGraphics g(Buffer());
+    TGPFontFamily family(u"DejaVu Sans");
+    TGPFont bounded(&family, 2048, 0, 2), huge(&family, 5e8f, 0, 2);
+    ASSERT_EQ(huge.GetLastStatus(), Ok);
+    TGPRectF a{}, b{};
+    ASSERT_EQ(g.MeasureString(u"8", -1, bounded, TGPPointF{0, 0}, a), Ok);
+    ASSERT_EQ(g.MeasureString(u"8", -1, huge, TGPPointF{0, 0}, b), Ok);
+    EXPECT_GT(a.Height, 2048);
+    EXPECT_EQ(b.Height, a.Height);
+    EXPECT_EQ(b.Width, a.Width);
+}
+
+TEST_F(TDrawing, IntegerCoordinatesArePixelCentres) {
+    // A one-pixel line on x = 100 covers column 100 and nothing of its
+    // neighbours; a fill from 10 to 20 covers the centres 10 .. 20, half of
+    // the pixels at either end.
+    TGPGraphics g(Buffer());
+    ASSERT_EQ(g.SetSmoothingMode(4), Ok);
+    ASSERT_EQ(g.DrawLine(TGPPen(Black, 1), 100, 20, 100, 180), Ok);
+    TGPSolidBrush black(Black);
+    ASSERT_EQ(g.FillRectangle(black, 10, 50, 10, 10), Ok);
+    for (int y = 30; y <= 170; y += 10) {
+        EXPECT_EQ(Pixel(100, y), Black) << y;
+        EXPECT_EQ(Pixel(99, y), White) << y;
+        EXPECT_EQ(Pixel(101, y), White) << y;
+    }
+    EXPECT_EQ(Pixel(15, 55), Black);
+    EXPECT_TRUE(Grey(Pixel(10, 55)));
+    EXPECT_TRUE(Grey(Pixel(20, 55)));
+    EXPECT_EQ(Pixel(21, 55), White);
+}
+
 TEST_F(TText, UnderlineSitsBelowStrikeOut) {
     TGPFontFamily family(u"DejaVu Sans");
     TGPSolidBrush black(Black);
@@ -262,6 +298,60 @@ TEST_F(TText, UnusableFontsDrawNothingAndTheFailureOutlivesLaterSuccesses) {
     EXPECT_EQ(g.DrawLine(broken, 0, 0, 50, 50), InvalidParameter);
     EXPECT_EQ(g.DrawLine(TGPPen(Black), 0, 0, 50, 50), Ok);
     EXPECT_EQ(g.GetLastStatus(), InvalidParameter);
+}
+
+TEST_F(TDrawing, CirclesFarLargerThanTheSurfaceFillItOrLeaveIt) {
+    struct TCase {
+        const char* What;
+        bool Ring;              // outlined with the pen, else filled
+        std::int32_t Radius, PenWidth;
+        std::uint32_t Expected; // every pixel
+    };
+    constexpr std::int32_t Huge = 1 << 29;
+    const TCase cases[] = {
+        {"a disc over everything", false, Huge, 1, 0xFFFF0000u},
+        {"a ring whose hole holds the surface", true, Huge, 5, White},
+        {"a ring whose band holds the surface", true, 5, Huge, 0xFFFF0000u},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::fill(Bits.begin(), Bits.end(), White);
+        TGPGraphics g(Buffer());
+        g.SetSmoothingMode(4);
+        TGPSolidBrush red(0xFFFF0000);
+        TGPPen pen(0xFFFF0000, float(c.PenWidth));
+        const std::int32_t x = W / 2 - c.Radius, d = 2 * c.Radius;
+        ASSERT_EQ(c.Ring ? g.DrawEllipse(pen, x, x, d, d) : g.FillEllipse(red, x, x, d, d), Ok);
+        for (int y = 0; y < H; ++y)
+            for (int px = 0; px < W; ++px) ASSERT_EQ(Pixel(px, y), c.Expected) << px << ',' << y;
+    }
+}
+
+TEST_F(TDrawing, StrokesFarWiderThanTheSurfaceDrawWhatAnyWiderOneDraws) {
+    // A band that holds the surface, and one that only runs past it on the
+    // side: each draws the same pixels at 1e4 px as at 1e9 px.
+    struct TCase {
+        const char* What;
+        float X1, Y1, X2, Y2;
+    };
+    const TCase cases[] = {{"across the surface", -50, 100, 250, 100},
+                           {"ending inside it", -50, 40, 120, 160}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<std::uint32_t> first;
+        for (const float width : {1e4f, 1e9f}) {
+            std::fill(Bits.begin(), Bits.end(), White);
+            TGPGraphics g(Buffer());
+            g.SetSmoothingMode(4);
+            TGPPen pen(0xFF0000FF, width);
+            ASSERT_EQ(g.DrawLine(pen, c.X1, c.Y1, c.X2, c.Y2), Ok);
+            if (first.empty())
+                first = Bits;
+            else
+                EXPECT_TRUE(first == Bits);
+        }
+        EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](std::uint32_t p) { return p == 0xFF0000FFu; }));
+    }
 }
 
 TEST_F(TDrawing, AClonedBrushKeepsItsOwnColour) {

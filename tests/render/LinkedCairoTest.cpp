@@ -1,5 +1,6 @@
-#include "LinkedCairo.h"
+// SPDX-License-Identifier: MIT
 #include "RendererFixture.h"
+#include "render/LinkedCairo.h"
 
 namespace rondex::testing {
 namespace {

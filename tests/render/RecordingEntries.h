@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A renderer table that writes every call, with its value arguments, to a
 // log and then forwards it to another table (the cairo-backed one, say) when
 // that has the entry. Without a table to forward to, it answers Ok and hands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "RecordingEntries.h"
 #include "RendererFixture.h"
 

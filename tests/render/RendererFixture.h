@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every test starts and ends with nothing bound and the default library name,
 // so none depends on what ran before it.
 #pragma once
