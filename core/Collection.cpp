@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collection layer: reports, TPersistent, TList, TCollectionItem and
 // TCollection, shaped after the classic persistent and collection classes.
 #include "core/Collection.h"
@@ -53,9 +54,12 @@ TCollectionReporter SetCollectionReporter(TCollectionReporter reporter) {
     return std::exchange(InstalledReporter(), std::move(reporter));
 }
 
-void ReportCollectionError(TReportKind kind, const char* templ, const std::string& appended,
-                           const std::string& message) {
-    const TCollectionReport report{kind, std::string(templ) + " " + appended, message};
+TCollectionReport MakeCollectionReport(TReportKind kind, const char* templ,
+                                       const std::string& appended, const std::string& message) {
+    return TCollectionReport{kind, std::string(templ) + " " + appended, message};
+}
+
+void DeliverCollectionReport(const TCollectionReport& report) {
     // Called outside the lock, on a copy: a reporter may install another one.
     TCollectionReporter reporter;
     {
@@ -85,14 +89,16 @@ void TPersistent::AssignTo(TPersistent& Dest) const {
 void TPersistent::ReportAssignError(const TPersistent* Source) const {
     const std::string source = Source ? Source->ClassName() : "nil";
     const std::string dest = ClassName();
-    ReportCollectionError(rkAssign, "Cannot assign a %s to a %s", source + " to " + dest,
-                          "Cannot assign a " + source + " to a " + dest);
+    Report(MakeCollectionReport(rkAssign, "Cannot assign a %s to a %s", source + " to " + dest,
+                                "Cannot assign a " + source + " to a " + dest));
 }
+
+void TPersistent::Report(const TCollectionReport& Report) const { DeliverCollectionReport(Report); }
 
 // ---------------------------------------------------------------------------
 // TList
 
-void TList::ReportListError(TReportKind Kind, std::int32_t Number) {
+TCollectionReport TList::ListError(TReportKind Kind, std::int32_t Number) {
     const char* templ = "List index out of bounds (%d)";
     switch (Kind) {
     case rkListIndex:
@@ -110,7 +116,18 @@ void TList::ReportListError(TReportKind Kind, std::int32_t Number) {
         templ = "Cannot assign a %s to a %s";
         break;
     }
-    ReportCollectionError(Kind, templ, std::to_string(Number), FillNumber(templ, Number));
+    return MakeCollectionReport(Kind, templ, std::to_string(Number), FillNumber(templ, Number));
+}
+
+void TList::ReportListError(TReportKind Kind, std::int32_t Number) {
+    DeliverCollectionReport(ListError(Kind, Number));
+}
+
+void TList::Report(TReportKind Kind, std::int32_t Number) const {
+    if (FOwner)
+        FOwner->Report(ListError(Kind, Number));
+    else
+        ReportListError(Kind, Number);
 }
 
 TList::~TList() {
@@ -130,7 +147,7 @@ std::int32_t TList::Add(TPointer Item) {
 
 void TList::Insert(std::int32_t Index, TPointer Item) {
     if (Index < 0 || Index > FCount) {
-        ReportListError(rkListIndex, Index);
+        Report(rkListIndex, Index);
         return;
     }
     if (FCount == FCapacity) Grow();
@@ -143,7 +160,7 @@ void TList::Insert(std::int32_t Index, TPointer Item) {
 
 void TList::Delete(std::int32_t Index) {
     if (!ValidIndex(Index)) {
-        ReportListError(rkListIndex, Index);
+        Report(rkListIndex, Index);
         return;
     }
     TPointer* list = FList.get();
@@ -166,7 +183,7 @@ std::int32_t TList::IndexOf(TPointer Item) const {
 
 TPointer TList::Items(std::int32_t Index) const {
     if (!ValidIndex(Index)) {
-        ReportListError(rkListIndex, Index);
+        Report(rkListIndex, Index);
         return nullptr;
     }
     return FList[Index];
@@ -174,7 +191,7 @@ TPointer TList::Items(std::int32_t Index) const {
 
 void TList::SetItems(std::int32_t Index, TPointer Item) {
     if (!ValidIndex(Index)) {
-        ReportListError(rkListIndex, Index);
+        Report(rkListIndex, Index);
         return;
     }
     FList[Index] = Item;
@@ -186,12 +203,13 @@ TPointer TList::Last() const {
 
 void TList::Move(std::int32_t CurIndex, std::int32_t NewIndex) {
     if (CurIndex == NewIndex) return;
-    if (!ValidIndex(CurIndex)) {
-        ReportListError(rkListIndex, CurIndex);
+    // The new index is judged first: when both are bad, it is the one named.
+    if (!ValidIndex(NewIndex)) {
+        Report(rkListIndex, NewIndex);
         return;
     }
-    if (!ValidIndex(NewIndex)) {
-        ReportListError(rkListIndex, NewIndex);
+    if (!ValidIndex(CurIndex)) {
+        Report(rkListIndex, CurIndex);
         return;
     }
     TPointer item = FList[CurIndex];
@@ -201,11 +219,11 @@ void TList::Move(std::int32_t CurIndex, std::int32_t NewIndex) {
 
 void TList::Exchange(std::int32_t Index1, std::int32_t Index2) {
     if (!ValidIndex(Index1)) {
-        ReportListError(rkListIndex, Index1);
+        Report(rkListIndex, Index1);
         return;
     }
     if (!ValidIndex(Index2)) {
-        ReportListError(rkListIndex, Index2);
+        Report(rkListIndex, Index2);
         return;
     }
     std::swap(FList[Index1], FList[Index2]);
@@ -222,7 +240,7 @@ void TList::Sort(const TListSortCompare& Compare) {
 
 void TList::SetCount(std::int32_t NewCount) {
     if (NewCount < 0 || NewCount > ListSizeLimit) {
-        ReportListError(rkListCount, NewCount);
+        Report(rkListCount, NewCount);
         return;
     }
     if (NewCount > FCapacity) {
@@ -239,15 +257,17 @@ void TList::SetCount(std::int32_t NewCount) {
 
 void TList::SetCapacity(std::int32_t NewCapacity) {
     if (NewCapacity < FCount || NewCapacity > ListSizeLimit) {
-        ReportListError(rkListCapacity, NewCapacity);
+        Report(rkListCapacity, NewCapacity);
         return;
     }
     if (NewCapacity == FCapacity) return;
     if (NewCapacity == 0) {
         FList.reset();
     } else {
-        auto list =
-            std::make_unique<TPointer[]>(static_cast<std::size_t>(NewCapacity)); // nullptr-filled
+        // Left uninitialised: no slot at or past Count is ever read (SetCount
+        // fills the ones it brings into use), and a large capacity then costs
+        // address space rather than memory until it is filled.
+        std::unique_ptr<TPointer[]> list(new TPointer[static_cast<std::size_t>(NewCapacity)]);
         if (FCount > 0) std::copy(FList.get(), FList.get() + FCount, list.get());
         FList = std::move(list);
     }
@@ -257,13 +277,10 @@ void TList::SetCapacity(std::int32_t NewCapacity) {
 void TList::Grow() {
     const std::int32_t c = FCapacity;
     const std::int32_t delta = c > 64 ? c / 4 : (c > 8 ? 16 : 4);
-    if (c >= ListSizeLimit) {
-        // Full at the limit: report the capacity growth would have asked for.
-        // No overflow: c + c / 4 < 2^31 for c == ListSizeLimit.
-        ReportListError(rkListCapacity, c + delta);
-        return;
-    }
-    SetCapacity(std::min<std::int32_t>(c + delta, ListSizeLimit));
+    // A step past ListSizeLimit is reported by SetCapacity and leaves the
+    // list as it is; Add and Insert then store nothing. No overflow:
+    // c + c / 4 < 2^31 for any c up to the limit.
+    SetCapacity(c + delta);
 }
 
 void SortRange(TPointer* Array, std::int32_t L, std::int32_t R, const TListSortCompare& Compare) {
@@ -298,7 +315,17 @@ void SortRange(TPointer* Array, std::int32_t L, std::int32_t R, const TListSortC
 
 TCollectionItem::~TCollectionItem() {
     FAlive.reset();
-    SetCollection(nullptr);
+    LeaveCollection();
+}
+
+void TCollectionItem::LeaveCollection() noexcept {
+    // The removal report runs handlers, and an exception cannot leave a
+    // destructor without ending the program, so here it is dropped. The
+    // collection's Delete and Clear report outside any destructor instead.
+    try {
+        SetCollection(nullptr);
+    } catch (...) {
+    }
 }
 
 void TCollectionItem::SetCollection(TCollection* Value) {
@@ -315,11 +342,22 @@ std::int32_t TCollectionItem::Index() const {
 void TCollectionItem::MoveToIndex(std::int32_t Value) {
     const std::int32_t cur = Index();
     if (cur < 0 || Value == cur) return;
-    TList& items = FCollection->FItems;
-    items.Move(cur, Value);
-    // A bad Value has been reported and nothing moved: nothing changed either.
-    if (items.IndexOf(this) != Value) return;
+    TCollection* collection = FCollection;
+    // A bad Value is reported, and a reporter that returns may have freed
+    // this item, its collection with it, or moved it elsewhere meanwhile.
+    const auto alive = Alive();
+    collection->FItems.Move(cur, Value);
+    if (alive.expired() || FCollection != collection) return;
+    // After a reported bad Value nothing moved, so nothing changed either.
+    if (collection->FItems.IndexOf(this) != Value) return;
     Changed(true);
+}
+
+void TCollectionItem::Report(const TCollectionReport& Report) const {
+    if (FCollection)
+        FCollection->Report(Report);
+    else
+        TPersistent::Report(Report);
 }
 
 void TCollectionItem::SetDisplayText(const std::string& /*Text*/) {
@@ -333,7 +371,7 @@ void TCollectionItem::Changed(bool AllItems) {
 // ---------------------------------------------------------------------------
 // TCollection
 
-TCollection::TCollection(const TItemClass& ItemType) : FItemType(ItemType) {}
+TCollection::TCollection(const TItemClass& ItemType) : FItemType(ItemType), FItems(this) {}
 
 TCollection::~TCollection() {
     // Set, not incremented: no change report of any kind from here on.
@@ -347,7 +385,14 @@ TCollectionItem& TCollection::Add() {
     TCollectionItem* item = FItemType.New();
     const std::int32_t id = FIDCounter;
     const auto alive = item->Alive();
-    item->SetCollection(this);
+    try {
+        item->SetCollection(this);
+    } catch (...) {
+        // The attach report failed: an item that did get in still gets its
+        // defaults, so the collection never holds one half made.
+        if (!alive.expired() && item->Collection() == this) item->Created();
+        throw;
+    }
     // Not attached only after a report that did not throw (an item class
     // whose New makes something else, or a list at ListSizeLimit).
     if (FIDCounter == id) {
@@ -363,7 +408,7 @@ TCollectionItem& TCollection::Add() {
 
 TCollectionItem& TCollection::Items(std::int32_t Index) const {
     if (Index < 0 || Index >= FItems.Count()) {
-        TList::ReportListError(rkListIndex, Index);
+        Report(TList::ListError(rkListIndex, Index));
         return StandIn();
     }
     return *static_cast<TCollectionItem*>(FItems.Items(Index));
@@ -376,29 +421,43 @@ TCollectionItem& TCollection::StandIn() const {
 
 void TCollection::Delete(std::int32_t Index) {
     if (Index < 0 || Index >= FItems.Count()) {
-        TList::ReportListError(rkListIndex, Index);
+        Report(TList::ListError(rkListIndex, Index));
         return;
     }
-    delete static_cast<TCollectionItem*>(FItems.Items(Index)); // detaches itself
+    auto* item = static_cast<TCollectionItem*>(FItems.Items(Index));
+    // The item leaves before it is freed, so the removal is reported here,
+    // where a handler's exception can pass, and not from its destructor. A
+    // handler may have freed the item itself by the time the report is over.
+    const auto alive = item->Alive();
+    try {
+        DetachItem(*item);
+    } catch (...) {
+        if (!alive.expired()) delete item;
+        throw;
+    }
+    if (!alive.expired()) delete item;
 }
 
 void TCollection::Clear() {
     if (FItems.Count() <= 0) return;
-    TUpdateLock lock(*this);
-    while (FItems.Count() > 0)
-        delete static_cast<TCollectionItem*>(FItems.List()[FItems.Count() - 1]);
+    // Inside the batch the items' destructors report nothing.
+    UpdateBatch([this] {
+        while (FItems.Count() > 0)
+            delete static_cast<TCollectionItem*>(FItems.List()[FItems.Count() - 1]);
+    });
 }
 
 void TCollection::Assign(const TPersistent* Source) {
     if (const auto* source = dynamic_cast<const TCollection*>(Source)) {
         // Clearing first would lose every item of a collection assigned to itself.
         if (source == this) return;
-        TUpdateLock lock(*this);
-        Clear();
-        for (std::int32_t i = 0; i < source->Count(); ++i) {
-            const TCollectionItem& from = source->Items(i);
-            Add().Assign(&from);
-        }
+        UpdateBatch([this, source] {
+            Clear();
+            for (std::int32_t i = 0; i < source->Count(); ++i) {
+                const TCollectionItem& from = source->Items(i);
+                Add().Assign(&from);
+            }
+        });
         return;
     }
     TPersistent::Assign(Source);
@@ -422,7 +481,7 @@ void TCollection::AttachItem(TCollectionItem& Item) {
     // the gauge casts every item of a collection to the collection's item
     // class, so a foreign item would be misread.
     if (!FItemType.IsInstance(&Item)) {
-        TList::ReportListError(rkInvalidItem, 0);
+        Report(TList::ListError(rkInvalidItem, 0));
         return;
     }
     if (FItems.Add(&Item) < 0) return; // at ListSizeLimit, reported

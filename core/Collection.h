@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The collection layer both editions build their zones and needles on:
 // assignable objects, a growable list of bare references, and collections
 // that own their items, number them and batch their change reports.
@@ -51,12 +52,15 @@ public:
     using std::invalid_argument::invalid_argument;
 };
 
-// The reporter is process-wide: an edition installs its own at start-up. An
-// empty function restores the default, which throws one of the errors above.
-// Returns the reporter that was installed before.
+// The process-wide reporter, for objects that no gauge owns; a gauge routes
+// the reports of its own scale, zones and needles through its edition (see
+// TPersistent::Report). An empty function restores the default, which throws
+// one of the errors above. Returns the reporter that was installed before.
 TCollectionReporter SetCollectionReporter(TCollectionReporter reporter);
-void ReportCollectionError(TReportKind kind, const char* templ, const std::string& appended,
-                           const std::string& message);
+// Hands Report to the process-wide reporter.
+void DeliverCollectionReport(const TCollectionReport& Report);
+TCollectionReport MakeCollectionReport(TReportKind kind, const char* templ,
+                                       const std::string& appended, const std::string& message);
 
 // ---------------------------------------------------------------------------
 
@@ -71,6 +75,9 @@ public:
 
     // Reports the failed assignment of Source (nullptr = "nil") to this object.
     void ReportAssignError(const TPersistent* Source) const;
+    // Where this object's misuse reports go: the process-wide reporter, unless
+    // an owner that has an edition of its own takes them.
+    virtual void Report(const TCollectionReport& Report) const;
 
 protected:
     // Classes that know how to copy themselves override this; the default
@@ -92,7 +99,8 @@ void SortRange(TPointer* Array, std::int32_t L, std::int32_t R, const TListSortC
 // capacity out of range is reported and leaves the list unchanged.
 class TList : public TObject {
 public:
-    TList() = default;
+    // Owner, when given, receives the list's reports (see TPersistent::Report).
+    explicit TList(const TPersistent* Owner = nullptr) : FOwner(Owner) {}
     TList(const TList&) = delete;
     TList& operator=(const TList&) = delete;
     ~TList() override;
@@ -119,6 +127,9 @@ public:
     void SetCapacity(std::int32_t NewCapacity);
     TPointer* List() { return FList.get(); }
 
+    // The report of a list fault, its number filled in.
+    static TCollectionReport ListError(TReportKind Kind, std::int32_t Number);
+    // Reports through the process-wide reporter, for lists no one owns.
     static void ReportListError(TReportKind Kind, std::int32_t Number);
 
 protected:
@@ -126,6 +137,9 @@ protected:
 
 private:
     bool ValidIndex(std::int32_t Index) const { return Index >= 0 && Index < FCount; }
+    void Report(TReportKind Kind, std::int32_t Number) const;
+
+    const TPersistent* FOwner;
 
     std::unique_ptr<TPointer[]> FList;
     std::int32_t FCount = 0;
@@ -162,12 +176,18 @@ public:
     virtual std::string GetDisplayText() const { return ClassName(); }
     virtual void SetDisplayText(const std::string& Text);
 
+    // An attached item reports through its collection.
+    void Report(const TCollectionReport& Report) const override;
+
 protected:
     // The rest of construction, run by the collection's Add once the item is
     // attached (its first change report has gone out with the item's zero
     // state); item classes set their defaults here without reporting.
     virtual void Created() {}
     virtual void MoveToIndex(std::int32_t Value);
+    // Leaves the collection from a destructor; see the definition for what
+    // becomes of a handler's exception there.
+    void LeaveCollection() noexcept;
     // Reports a change of this item (or of every item) to the collection,
     // unless the collection's updates are locked.
     void Changed(bool AllItems);
@@ -221,23 +241,32 @@ public:
     void Assign(const TPersistent* Source) override;
     using TPersistent::Assign;
 
-    void LockUpdates() { ++FLockCount; }
-    void UnlockUpdates();
+    virtual void LockUpdates() { ++FLockCount; }
+    // Releases one lock and reports the change, which runs zone handlers and
+    // may therefore throw.
+    virtual void UnlockUpdates();
     std::int32_t LockCount() const { return FLockCount; }
     std::int32_t IDCounter() const { return FIDCounter; }
 
-    // Locks updates for the life of the guard; the last guard to go reports
-    // one change for the whole batch.
-    class TUpdateLock {
-    public:
-        explicit TUpdateLock(TCollection& c) : FCollection(c) { c.LockUpdates(); }
-        TUpdateLock(const TUpdateLock&) = delete;
-        TUpdateLock& operator=(const TUpdateLock&) = delete;
-        ~TUpdateLock() { FCollection.UnlockUpdates(); }
-
-    private:
-        TCollection& FCollection;
-    };
+    // Runs Batch with updates locked; the outermost batch then reports one
+    // change for all of it. The report is made here and never from a
+    // destructor, where a handler that throws would end the program: when
+    // Batch throws, the lock is released, the change is still reported, and
+    // Batch's exception goes on. A second exception from that report is
+    // dropped, since the first one is the cause the caller needs to see.
+    template <class TBatch> void UpdateBatch(TBatch&& Batch) {
+        LockUpdates();
+        try {
+            Batch();
+        } catch (...) {
+            try {
+                UnlockUpdates();
+            } catch (...) {
+            }
+            throw;
+        }
+        UnlockUpdates();
+    }
 
 protected:
     // A change of Item, or of the whole collection when Item is nullptr.

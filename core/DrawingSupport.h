@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Small pieces the scale and needle drawing share.
 #pragma once
 
 #include "core/Geometry.h"
 #include "core/Graphics.h"
 #include "core/RondexBase.h"
+#include "render/Utf8.h"
 
 #include <cstdint>
 #include <string>
@@ -16,8 +18,6 @@ TFont ResolvedFont(const TRondexBase& Gauge, const TFont& Font);
 // The renderer's 0xAARRGGBB form of any colour, system colours resolved the
 // way this gauge resolves them.
 std::uint32_t RendererColor(const TRondexBase& Gauge, TColor Color);
-
-std::u16string Utf8ToUtf16(const std::string& Text);
 
 // The x or y of the point at distance R in direction T (degrees) from a
 // centre, before rounding. See Geometry.h for the convention.

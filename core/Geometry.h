@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arithmetic every drawing step shares. The one angle convention of the
 // gauge: an angle t in degrees points from the centre to
 // (CenterX - r cos t, CenterY - r sin t), so 0 is left, 90 up, 180 right, and

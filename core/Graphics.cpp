@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "core/Graphics.h"
+
+#include "core/Geometry.h"
 
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace rondex {
@@ -32,7 +36,8 @@ void TFont::SetColor(TColor Value) {
 }
 
 void TFont::Changed() {
-    if (OnChange) OnChange(this);
+    // Through a copy: the handler may clear or replace OnChange.
+    if (const TNotifyEvent handler = OnChange) handler(this);
 }
 
 void TFont::AssignTo(TPersistent& Dest) const {
@@ -51,27 +56,82 @@ void TBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
     Width = std::max(Width, 0);
     Height = std::max(Height, 0);
     if (Width == 0 || Height == 0) Width = Height = 0;
+    FUnitWidth = Width;
+    FUnitHeight = Height;
+    FScale = {};
     if (Width == FWidth && Height == FHeight) return;
     FWidth = Width;
     FHeight = Height;
     FPixels.assign(std::size_t(Width) * std::size_t(Height), 0xFF000000u);
 }
 
+void TBitmap::SetScaledSize(std::int32_t Width, std::int32_t Height, std::int32_t PixelWidth,
+                            std::int32_t PixelHeight) {
+    if (Width == PixelWidth && Height == PixelHeight) return SetSize(Width, Height);
+    const std::int32_t w = PixelWidth, h = PixelHeight;
+    if (Width <= 0 || Height <= 0 || w <= 0 || h <= 0) return SetSize(0, 0);
+    FUnitWidth = Width;
+    FUnitHeight = Height;
+    FScale = {double(w) / Width, double(h) / Height};
+    if (w == FWidth && h == FHeight) return;
+    FWidth = w;
+    FHeight = h;
+    FPixels.assign(std::size_t(w) * std::size_t(h), 0xFF000000u);
+}
+
 void TBitmap::Fill(std::uint32_t argb) { std::fill(FPixels.begin(), FPixels.end(), argb); }
 
-TPixelBuffer TBitmap::PixelBuffer() { return TPixelBuffer{Bits(), FWidth, FHeight, Stride()}; }
+TPixelBuffer TBitmap::PixelBuffer() {
+    return TPixelBuffer{Bits(), FWidth, FHeight, Stride(), FScale.X, FScale.Y};
+}
+
+std::int32_t TPixelScale::Map(std::int32_t V, double Scale) {
+    return ClampToInt32(std::int64_t(std::llround(double(V) * Scale)));
+}
+
+TRect TPixelScale::Cover(const TRect& Box) const {
+    if (Unit()) return Box;
+    // A hair of slack, so that an edge the product only misses by its
+    // rounding error takes no extra pixel.
+    const auto down = [](std::int32_t v, double s) {
+        return ClampToInt32(std::int64_t(std::floor(double(v) * s + 1e-9)));
+    };
+    const auto up = [](std::int32_t v, double s) {
+        return ClampToInt32(std::int64_t(std::ceil(double(v) * s - 1e-9)));
+    };
+    return {down(Box.Left, X), down(Box.Top, Y), up(Box.Right, X), up(Box.Bottom, Y)};
+}
 
 TGraphic::TGraphic(TBitmap Pixels, TGraphicKind Kind) : FPixels(std::move(Pixels)), FKind(Kind) {}
 
 void TGraphic::SetTransparent(bool Value) {
     if (Value == FTransparent) return;
     FTransparent = Value;
-    if (OnChange) OnChange(this);
+    FKeyed.reset();
+    if (const TNotifyEvent handler = OnChange) handler(this);
 }
 
 std::optional<std::uint32_t> TGraphic::TransparentPixel() const {
     if (!FTransparent || FPixels.Empty()) return std::nullopt;
     return FPixels.Pixel(0, FPixels.Height() - 1) | 0xFF000000u;
+}
+
+const TBitmap* TGraphic::KeyedPixels() const {
+    const auto transparent = TransparentPixel();
+    if (!transparent) return nullptr;
+    if (!FKeyed) {
+        TBitmap keyed(FPixels.Width(), FPixels.Height());
+        for (std::int32_t y = 0; y < keyed.Height(); ++y) {
+            const std::uint32_t* from = FPixels.ScanLine(y);
+            std::uint32_t* to = keyed.ScanLine(y);
+            for (std::int32_t x = 0; x < keyed.Width(); ++x) {
+                const std::uint32_t p = from[x] | 0xFF000000u;
+                to[x] = p == *transparent ? 0u : p;
+            }
+        }
+        FKeyed = std::move(keyed);
+    }
+    return &*FKeyed;
 }
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> Value) {
@@ -86,7 +146,7 @@ void TPicture::SetBitmap(TBitmap Pixels, TGraphicKind Kind) {
 }
 
 void TPicture::Changed() {
-    if (OnChange) OnChange(this);
+    if (const TNotifyEvent handler = OnChange) handler(this);
 }
 
 void TPicture::AssignTo(TPersistent& Dest) const {
@@ -99,6 +159,21 @@ void TPicture::AssignTo(TPersistent& Dest) const {
         copy->SetTransparent(FGraphic->Transparent());
     }
     dest->SetGraphic(std::move(copy));
+}
+
+const std::vector<TFontSubstitute>& FontSubstitutes() {
+    static const std::vector<TFontSubstitute> table = {
+        {"MS Sans Serif", "Liberation Sans"}, {"MS Shell Dlg 2", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},         {"Tahoma", "Liberation Sans"},
+        {"Goudy Old Style", "DejaVu Serif"},
+    };
+    return table;
+}
+
+std::string SubstituteFontFamily(const std::string& Family) {
+    for (const TFontSubstitute& s : FontSubstitutes())
+        if (Family == s.Family) return s.LookAlike;
+    return Family;
 }
 
 void CopyBlock(TCanvas& Source, std::int32_t SrcX, std::int32_t SrcY, TBitmap& Dest) {
@@ -115,6 +190,41 @@ void CopyBlock(TCanvas& Source, std::int32_t SrcX, std::int32_t SrcY, TBitmap& D
         std::memcpy(Dest.ScanLine(std::int32_t(y - SrcY)) + (x0 - SrcX), row + x0,
                     std::size_t(x1 - x0) * 4);
     }
+}
+
+void TCanvas::DrawPart(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source) {
+    const auto dst = Pixels();
+    if (!dst || !dst->Bits) return;
+    const TPixelScale from = Image.Scale(), to = Scale();
+    if (!from.Unit() || !to.Unit()) {
+        // Every pixel the box touches, placed where its first unit lands.
+        const TRect pixels = from.Cover(Source);
+        const std::int64_t x = std::int64_t(to.MapX(X)) + pixels.Left - from.MapX(Source.Left);
+        const std::int64_t y = std::int64_t(to.MapY(Y)) + pixels.Top - from.MapY(Source.Top);
+        return CopyPixels(ClampToInt32(x), ClampToInt32(y), Image, pixels, *dst);
+    }
+    CopyPixels(X, Y, Image, Source, *dst);
+}
+
+void TCanvas::CopyPixels(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source,
+                         const TPixelBuffer& Target) {
+    // A copy the row copies cannot alias, so the loop keeps it in registers.
+    const TPixelBuffer target = Target;
+    const TPixelBuffer* dst = &target;
+    // Clipped to the image, then to the pixels at the place it lands, all in
+    // 64 bits: a box may lie anywhere in the int range.
+    std::int64_t sx0 = std::max(Source.Left, 0), sy0 = std::max(Source.Top, 0);
+    std::int64_t sx1 = std::min(Source.Right, Image.Width());
+    std::int64_t sy1 = std::min(Source.Bottom, Image.Height());
+    const std::int64_t dx = std::int64_t(X) - Source.Left, dy = std::int64_t(Y) - Source.Top;
+    sx0 = std::max(sx0, -dx), sy0 = std::max(sy0, -dy);
+    sx1 = std::min<std::int64_t>(sx1, dst->Width - dx), sy1 = std::min<std::int64_t>(sy1, dst->Height - dy);
+    if (sx0 >= sx1 || sy0 >= sy1) return;
+    auto* base = reinterpret_cast<unsigned char*>(dst->Bits);
+    for (std::int64_t y = sy0; y < sy1; ++y)
+        std::memcpy(reinterpret_cast<std::uint32_t*>(base + (y + dy) * dst->Stride) + (sx0 + dx),
+                    Image.ScanLine(std::int32_t(y)) + sx0, std::size_t(sx1 - sx0) * 4);
+    PixelsChanged();
 }
 
 } // namespace rondex

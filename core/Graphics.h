@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing vocabulary of the core: a font description, a 32-bit image that
 // both canvases and the anti-aliased surface draw into, a picture slot, and
 // the plain canvas interface each edition implements over its toolkit.
@@ -61,6 +62,27 @@ private:
     TColor FColor = clWindowText;
 };
 
+// How many pixels one unit of the coordinates a canvas is drawn in covers,
+// across and down: 1, or the screen's pixel density for a high-density one.
+// The gauge's layout is worked out in units, the pixels only gain detail.
+struct TPixelScale {
+    double X = 1, Y = 1;
+    bool Unit() const { return X == 1 && Y == 1; }
+    // The pixel edge nearest a unit edge, so that boxes sharing an edge in
+    // units share it in pixels too: no seams, no overlap.
+    std::int32_t MapX(std::int32_t V) const { return X == 1 ? V : Map(V, X); }
+    std::int32_t MapY(std::int32_t V) const { return Y == 1 ? V : Map(V, Y); }
+    TRect Map(const TRect& Box) const {
+        return {MapX(Box.Left), MapY(Box.Top), MapX(Box.Right), MapY(Box.Bottom)};
+    }
+    // Every pixel the box touches, even in part: what must be redrawn for it.
+    TRect Cover(const TRect& Box) const;
+    friend bool operator==(const TPixelScale&, const TPixelScale&) = default;
+
+private:
+    static std::int32_t Map(std::int32_t V, double Scale);
+};
+
 // 32-bit pixels, 0xAARRGGBB in native byte order (alpha 0xFF for opaque
 // pixels), rows Stride bytes apart. The layout is the one QImage's RGB32 and
 // cairo's ARGB32 share, so every drawing library can work on it in place.
@@ -75,6 +97,16 @@ public:
     bool Empty() const { return FWidth == 0 || FHeight == 0; }
     // Negative sizes count as 0. The contents are undefined after a resize.
     void SetSize(std::int32_t Width, std::int32_t Height);
+    // An image of Width x Height units in PixelWidth x PixelHeight pixels,
+    // its scale exactly pixels per unit so that its canvas reaches its last
+    // pixel; the pixels are where the units land on the canvas it is made
+    // for (TPixelScale::Map of its box there).
+    void SetScaledSize(std::int32_t Width, std::int32_t Height, std::int32_t PixelWidth,
+                       std::int32_t PixelHeight);
+    // The size in units; the pixel size unless SetScaledSize made it.
+    std::int32_t UnitWidth() const { return FUnitWidth; }
+    std::int32_t UnitHeight() const { return FUnitHeight; }
+    TPixelScale Scale() const { return FScale; }
     void SetWidth(std::int32_t Width) { SetSize(Width, FHeight); }
     void SetHeight(std::int32_t Height) { SetSize(FWidth, Height); }
 
@@ -94,6 +126,9 @@ public:
 private:
     std::int32_t FWidth = 0;
     std::int32_t FHeight = 0;
+    std::int32_t FUnitWidth = 0;
+    std::int32_t FUnitHeight = 0;
+    TPixelScale FScale;
     std::vector<std::uint32_t> FPixels;
 };
 
@@ -123,6 +158,11 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);
     std::optional<std::uint32_t> TransparentPixel() const;
+    // The pixels opaque, with the transparent colour keyed out to 0 (alpha 0),
+    // or null when the graphic is not transparent. A canvas that blends by
+    // alpha draws these; they are worked out on first use and kept, since a
+    // large picture would otherwise be keyed again on every scale rebuild.
+    const TBitmap* KeyedPixels() const;
 
     TNotifyEvent OnChange;
 
@@ -130,6 +170,7 @@ private:
     TBitmap FPixels;
     TGraphicKind FKind;
     bool FTransparent = false;
+    mutable std::optional<TBitmap> FKeyed;
 };
 
 // A slot for at most one graphic; reports every change of its graphic.
@@ -154,6 +195,17 @@ private:
     void Changed();
     std::unique_ptr<TGraphic> FGraphic;
 };
+
+// The classic families the gauge's settings name ("MS Sans Serif", "Arial",
+// ...) with the installed look-alike each canvas draws them in, so that both
+// editions show the same glyphs.
+struct TFontSubstitute {
+    const char* Family;
+    const char* LookAlike;
+};
+const std::vector<TFontSubstitute>& FontSubstitutes();
+// The look-alike of Family when it is one of those, else Family itself.
+std::string SubstituteFontFamily(const std::string& Family);
 
 enum TPenStyle { psSolid, psClear };
 enum TBrushStyle { bsSolid, bsClear };
@@ -195,6 +247,10 @@ public:
     virtual void StretchDraw(const TRect& Box, const TGraphic& Graphic) = 0;
     // Copies Image with its top-left corner at (X, Y) using CopyMode.
     virtual void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) = 0;
+    // Copies the Source box of Image (clipped to it) to (X, Y), touching no
+    // other pixel. Through Pixels() when the canvas has them; a canvas
+    // without them must override it.
+    virtual void DrawPart(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source);
 
     // Direct access to the pixels under the canvas, for the anti-aliased
     // surface and block copies; empty when the canvas draws somewhere that has
@@ -202,13 +258,22 @@ public:
     // PixelsChanged after writing to them behind the canvas's back.
     virtual std::optional<TPixelBuffer> Pixels() = 0;
     virtual void PixelsChanged() {}
+    // Pixels per unit of this canvas's coordinates. Images drawn on it and
+    // made for it (the cached layers) hold its pixels, not its units.
+    virtual TPixelScale Scale() const { return {}; }
 
     // A canvas of the same kind that draws on Target, for off-screen images.
     virtual std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) = 0;
+
+protected:
+    // DrawPart in pixels on both sides: the Source pixels of Image to pixel
+    // (X, Y) of Target.
+    void CopyPixels(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source,
+                    const TPixelBuffer& Target);
 };
 
-// Copies the W x H block of Source at (SrcX, SrcY) to (0, 0) of Dest, clipped
-// to both; does nothing when Source has no pixels.
+// Copies the W x H block of Source at pixel (SrcX, SrcY) to (0, 0) of Dest,
+// clipped to both; does nothing when Source has no pixels.
 void CopyBlock(TCanvas& Source, std::int32_t SrcX, std::int32_t SrcY, TBitmap& Dest);
 
 } // namespace rondex

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: MIT
 // A needle and its knob, drawn over the cached scale on every paint.
 #include "core/DrawingSupport.h"
 #include "core/Needles.h"
 #include "render/DynamicGDIPlusOBJ.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace rondex {
 
@@ -85,17 +89,19 @@ void DrawAntiAliased(const TNeedle& n, const TRondexBase& g, const TPixelBuffer&
     surface->DrawEllipse(*pen, x, y, d, d);
 }
 
-} // namespace
-
-void TNeedle::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
-                   std::int32_t CenterY, std::int32_t DialRadius) {
-    const TRondexBase* gauge = Gauge();
-    if (!FVisible || Rect.IsEmpty() || !gauge) return;
+// Where the needle points and how long it is, as both forms and the bounds
+// work it out; empty when the needle draws nothing at all.
+std::optional<TNeedlePose> PoseOf(const TNeedle& n, const TRect& Rect, Extended StartAngle,
+                                  std::int32_t CenterX, std::int32_t CenterY,
+                                  std::int32_t DialRadius) {
+    const TRondexBase* gauge = n.Gauge();
+    if (!n.Visible() || Rect.IsEmpty() || !gauge) return std::nullopt;
     const TScale& scale = gauge->Scale();
     const Extended range = scale.ScaleRange();
     const Extended base = StartAngle - scale.Angle() * scale.Min() / range;
-    const Extended v =
-        scale.Direction() == sdCW ? FPosition : scale.Min() + scale.Max() - FPosition;
+    // The drawn position: on its way to Position while the needle moves.
+    const Extended drawn = n.DrawnPosition();
+    const Extended v = scale.Direction() == sdCW ? drawn : scale.Min() + scale.Max() - drawn;
     // Not clamped: a position outside the range points past the scale's ends.
     const Extended t = base + scale.Angle() * v / range;
     // An infinite position has no direction. Its NaN sines would round every
@@ -103,18 +109,58 @@ void TNeedle::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std:
     // pivot instead.
     const bool aimed = std::isfinite(t);
     const auto dir = [aimed](Extended value) { return aimed ? value : Extended(0); };
+    return TNeedlePose{std::int64_t(CenterX) + Rect.Left, std::int64_t(CenterY) + Rect.Top,
+                       std::int64_t(DialRadius) + n.AdjustLength(),
+                       dir(CosDeg(t)), dir(SinDeg(t)), dir(CosDeg(t - 90)), dir(SinDeg(t - 90))};
+}
 
-    TNeedlePose pose{std::int64_t(CenterX) + Rect.Left, std::int64_t(CenterY) + Rect.Top,
-                     std::int64_t(DialRadius) + FAdjustLength,
-                     dir(CosDeg(t)), dir(SinDeg(t)), dir(CosDeg(t - 90)), dir(SinDeg(t - 90))};
+// The pixel box [Left, Right) x [Top, Bottom) around a set of points grown
+// by Margin, in 64 bits so that no sum of far-off corners overflows.
+struct TBox {
+    std::int64_t L = INT64_MAX, T = INT64_MAX, R = INT64_MIN, B = INT64_MIN;
+    void Add(std::int64_t X, std::int64_t Y, std::int64_t Margin) {
+        L = std::min(L, X - Margin), T = std::min(T, Y - Margin);
+        R = std::max(R, X + Margin + 1), B = std::max(B, Y + Margin + 1);
+    }
+};
+
+} // namespace
+
+TRect TNeedle::Bounds(const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
+                      std::int32_t CenterY, std::int32_t DialRadius) const {
+    const auto pose = PoseOf(*this, Rect, StartAngle, CenterX, CenterY, DialRadius);
+    if (!pose) return {};
+    const TNeedlePose& p = *pose;
+    // One box serves both forms, so a renderer bound or lost between two
+    // paints never leaves a needle outside what is repainted. Each margin
+    // takes what a stroke reaches past its points (half the pen width, the
+    // round ends and joins of wide plain pens, the arrow-anchor head of 2w
+    // beside the line's end, the round-anchor disc of radius w at the pivot),
+    // plus two pixels for rounding and the smoothed edges.
+    const std::int64_t w = FWidth;
+    TBox box;
+    box.Add(p.X0, p.Y0, w + 2);
+    box.Add(p.TipX(p.L), p.TipY(p.L), w + 2);
+    // The arrow's polygon corners lie within w of the head's base and the
+    // shaft's, both of which lie on the segment just bounded.
+    box.Add(p.TipX(p.L - 2 * w), p.TipY(p.L - 2 * w), w + 2);
+    if (FCenter->Visible()) box.Add(p.X0, p.Y0, std::int64_t(FCenter->Radius()) + w + 2);
+    return {ClampToInt32(box.L), ClampToInt32(box.T), ClampToInt32(box.R), ClampToInt32(box.B)};
+}
+
+void TNeedle::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
+                   std::int32_t CenterY, std::int32_t DialRadius) {
+    const auto pose = PoseOf(*this, Rect, StartAngle, CenterX, CenterY, DialRadius);
+    if (!pose) return;
+    const TRondexBase* gauge = Gauge();
     if (gauge->AntiAliased()) {
         if (auto pixels = Canvas.Pixels()) {
-            DrawAntiAliased(*this, *gauge, *pixels, pose);
+            DrawAntiAliased(*this, *gauge, *pixels, *pose);
             Canvas.PixelsChanged();
             return;
         }
     }
-    DrawPlain(*this, *gauge, Canvas, pose);
+    DrawPlain(*this, *gauge, Canvas, *pose);
 }
 
 } // namespace rondex

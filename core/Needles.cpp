@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Needles.h"
 
 #include "core/SetterSupport.h"
@@ -16,9 +17,10 @@ using detail::Store;
 TNeedleCenter::TNeedleCenter(TNeedle* Needle) : FNeedle(Needle) {}
 
 void TNeedleCenter::Changed() {
-    // A knob is drawn over the cached scale, so a repaint is all it needs.
+    // A knob is drawn over the cached scale, so a repaint of its needle's
+    // area is all it needs.
     if (!FNeedle) return;
-    if (auto* gauge = FNeedle->Gauge()) gauge->Invalidate();
+    if (auto* gauge = FNeedle->Gauge()) gauge->NeedleChanged(*FNeedle);
 }
 
 void TNeedleCenter::SetColor(TColor Value) {
@@ -29,6 +31,10 @@ void TNeedleCenter::SetRadius(std::int32_t Value) {
 }
 void TNeedleCenter::SetVisible(bool Value) {
     if (Store(FVisible, Value)) Changed();
+}
+
+void TNeedleCenter::Report(const TCollectionReport& Report) const {
+    ReportThrough(FNeedle ? FNeedle->Gauge() : nullptr, Report);
 }
 
 void TNeedleCenter::AssignTo(TPersistent& Dest) const {
@@ -47,7 +53,7 @@ TNeedle::~TNeedle() {
     FCenter.reset();
     // Leave the collection while this is still a TNeedle, so the removal
     // report never sees a half-destroyed item.
-    SetCollection(nullptr);
+    LeaveCollection();
 }
 
 TRondexBase* TNeedle::Gauge() const {
@@ -75,13 +81,51 @@ void TNeedle::SetWidth(std::int32_t Value) {
     if (Store(FWidth, std::clamp(Value, 1, IntMax))) Changed(false);
 }
 
+void TNeedle::SetAnimationTime(std::int32_t Value) {
+    if (!Store(FAnimationTime, std::clamp(Value, 0, IntMax)) || !FMotion.Moving()) return;
+    if (FAnimationTime == 0) {
+        FMotion.Rest(FPosition);
+        Changed(false);
+        return;
+    }
+    // The rest of the way at the new pace, from where and as fast as it is.
+    FMotion.Retarget(FMotion.Target(), FAnimationTime);
+}
+
 void TNeedle::SetPosition(Extended Value) {
     if (Value == FPosition || std::isnan(Value) || std::isnan(FPosition)) return;
+    const Extended drawn = DrawnPosition();
     FPosition = Value;
+    // Before the zone check, whose handlers may set the needle again and must
+    // find it already heading here.
+    Follow(drawn);
     const auto alive = Alive();
     CheckZone();
     if (alive.expired()) return;
     Changed(false);
+}
+
+void TNeedle::Follow(Extended From) {
+    TRondexBase* gauge = Gauge();
+    if (FAnimationTime == 0 || !gauge || !FShownKnown || gauge->IsLoading()) {
+        FMotion.Rest(FPosition);
+        return;
+    }
+    if (!FMotion.Moving()) FMotion.Rest(From);
+    const TScale& scale = gauge->Scale();
+    // Min and Max point the same way on a full circle: the needle crosses
+    // there rather than sweeping the whole dial back.
+    const Extended target = scale.Angle() == 360
+                                ? NearestTurn(FMotion.Value(), FPosition, scale.ScaleRange())
+                                : FPosition;
+    FMotion.Retarget(target, FAnimationTime);
+    if (FMotion.Moving()) gauge->NeedleMotionStarted();
+}
+
+void TNeedle::StepMotion(Extended Milliseconds, Extended Tolerance) {
+    // Once at rest the needle is drawn at Position itself (DrawnPosition),
+    // not at the target a turn away whose sines round differently.
+    FMotion.Step(Milliseconds, Tolerance);
 }
 
 void TNeedle::CheckZone() {
@@ -126,6 +170,8 @@ void TNeedle::AssignTo(TPersistent& Dest) const {
     const bool visible = FVisible;
     const std::int32_t width = FWidth;
     dest->FCenter->Assign(*FCenter);
+    // First, so the copy reaches the position as this needle would.
+    dest->SetAnimationTime(FAnimationTime);
     dest->SetColor(FColor);
     // The zone index first, so the position check that follows raises nothing
     // when the copy lands in the same zone.
@@ -147,9 +193,20 @@ TNeedles::~TNeedles() {
     Clear();
 }
 
+void TNeedles::Report(const TCollectionReport& Report) const { ReportThrough(FGauge, Report); }
+
 void TNeedles::Update(TCollectionItem* Item) {
     TCollection::Update(Item);
-    if (FGauge && !FGauge->IsLoading()) FGauge->Invalidate();
+    if (!FGauge || FGauge->IsLoading()) return;
+    // The caption gets out of the way of a needle that comes to rest on it
+    // (soAutoLabels), which only a new scale image shows.
+    if (FGauge->Scale().CaptionMoved()) FGauge->Scale().Changed();
+    // One needle's change repaints where it was and where it is; adding,
+    // removing or reordering needles repaints everything.
+    if (Item)
+        FGauge->NeedleChanged(static_cast<TNeedle&>(*Item));
+    else
+        FGauge->Invalidate();
 }
 
 } // namespace rondex

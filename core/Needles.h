@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Needles, their knobs, and the zone tracking that raises the gauge's zone
 // events.
 #pragma once
 
+#include "core/Animation.h"
 #include "core/Collection.h"
 #include "core/Graphics.h"
 #include "core/Types.h"
@@ -32,6 +34,8 @@ public:
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
 
+    void Report(const TCollectionReport& Report) const override;
+
 protected:
     void AssignTo(TPersistent& Dest) const override;
 
@@ -55,6 +59,14 @@ public:
     // Pixels added to the dial radius to give the needle's length; default 0.
     std::int32_t AdjustLength() const { return FAdjustLength; }
     void SetAdjustLength(std::int32_t Value);
+    // Milliseconds the drawn needle takes to follow a change of Position, as
+    // a damped motion that covers 99 per cent of the way in that time and
+    // never passes its end, 0 .. 2147483647; default 0, drawn at Position at
+    // once. Position, its zone events and its read-back change at once
+    // either way. A needle not yet shown, or set while the gauge is loading,
+    // does not move: there is nothing on screen to move from.
+    std::int32_t AnimationTime() const { return FAnimationTime; }
+    void SetAnimationTime(std::int32_t Value);
     // Default clBlack.
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
@@ -65,6 +77,12 @@ public:
     // ends of the scale. NaN writes are ignored. Default 0.
     Extended Position() const { return FPosition; }
     void SetPosition(Extended Value);
+    // Where the needle is drawn: Position, or a point on its way there while
+    // it moves. On a full circle it may lie whole turns of the range away
+    // from Position, having taken the short way across the seam.
+    Extended DrawnPosition() const { return FMotion.Moving() ? FMotion.Value() : FPosition; }
+    // Whether the drawn needle is still on its way to Position.
+    bool Moving() const { return FMotion.Moving(); }
     // Default nsArrow.
     TNeedleShape Shape() const { return FShape; }
     void SetShape(TNeedleShape Value);
@@ -85,6 +103,10 @@ public:
     // are relative to Rect's top-left corner.
     virtual void Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle,
                       std::int32_t CenterX, std::int32_t CenterY, std::int32_t DialRadius);
+    // A box in control coordinates that holds every pixel Draw may touch
+    // with these arguments, in either form; empty when it draws nothing.
+    TRect Bounds(const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
+                 std::int32_t CenterY, std::int32_t DialRadius) const;
 
     TRondexBase* Gauge() const;
 
@@ -93,6 +115,19 @@ protected:
     void AssignTo(TPersistent& Dest) const override;
 
 private:
+    friend class TRondexBase;
+    // Where the gauge last showed this needle, so a change repaints only
+    // what it leaves and what it covers; unknown until the first paint.
+    TRect FShownBounds;
+    bool FShownKnown = false;
+    // Sets the drawn needle off from From towards Position, or puts it there.
+    void Follow(Extended From);
+    // One frame of the motion; Tolerance is the distance, in scale units,
+    // that no longer shows.
+    void StepMotion(Extended Milliseconds, Extended Tolerance);
+    TDampedMotion FMotion;
+    std::int32_t FAnimationTime = 0;
+
     std::int32_t FAdjustLength = 0;
     TColor FColor = clBlack;
     std::int32_t FZoneIndex = 0;
@@ -115,6 +150,7 @@ public:
         return static_cast<TNeedle&>(TCollection::Items(Index));
     }
     TRondexBase* Gauge() const { return FGauge; }
+    void Report(const TCollectionReport& Report) const override;
 
 protected:
     void Update(TCollectionItem* Item) override;

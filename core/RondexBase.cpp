@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/RondexBase.h"
 
 #include "core/Geometry.h"
@@ -5,7 +6,9 @@
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
+#include <string_view>
 
 namespace rondex {
 
@@ -48,13 +51,13 @@ void TRondexBase::SetBevelShadowColor(TColor Value) {
     if (Store(FBevelShadowColor, Value)) Invalidate();
 }
 void TRondexBase::SetBevelInner(TBevelCut Value) {
-    if (Store(FBevelInner, Value)) FrameChanged();
+    if (Store(FBevelInner, Value)) InnerBevelChanged();
 }
 void TRondexBase::SetBevelOuter(TBevelCut Value) {
     if (Store(FBevelOuter, Value)) FrameChanged();
 }
 void TRondexBase::SetBevelWidth(std::int32_t Value) {
-    if (Store(FBevelWidth, std::clamp(Value, 1, IntMax))) FrameChanged();
+    if (Store(FBevelWidth, std::clamp(Value, 1, IntMax))) InnerBevelChanged();
 }
 void TRondexBase::SetBorderWidth(std::int32_t Value) {
     if (Store(FBorderWidth, std::clamp(Value, 0, IntMax))) FrameChanged();
@@ -67,6 +70,10 @@ void TRondexBase::SetCaptionLayout(TCaptionLayout Value) {
 }
 void TRondexBase::SetUseGDIPlus(bool Value) {
     if (Store(FUseGDIPlus, Value)) InvalidateGauge();
+}
+void TRondexBase::SetInteractive(bool Value) {
+    // Nothing of the scale image depends on it.
+    if (Store(FInteractive, Value)) InteractiveChanged();
 }
 
 Extended TRondexBase::Position() const {
@@ -85,12 +92,19 @@ void TRondexBase::SetPosition(Extended Value) {
 
 void TRondexBase::InvalidateGauge() { FScale->Changed(); }
 
+// Events are called through a copy: a handler that clears or replaces its own
+// event would otherwise free the function, and the captures it still reads,
+// while it runs.
+void TRondexBase::DoChange() {
+    if (const TNotifyEvent handler = OnChange) handler(this);
+}
+
 void TRondexBase::DoNeedleZoneEnter(std::int32_t N, std::int32_t Z) {
-    if (OnNeedleZoneEnter) OnNeedleZoneEnter(this, N, Z);
+    if (const TNeedleZoneEvent handler = OnNeedleZoneEnter) handler(this, N, Z);
 }
 
 void TRondexBase::DoNeedleZoneExit(std::int32_t N, std::int32_t Z) {
-    if (OnNeedleZoneExit) OnNeedleZoneExit(this, N, Z);
+    if (const TNeedleZoneEvent handler = OnNeedleZoneExit) handler(this, N, Z);
 }
 
 void TRondexBase::CheckNeedleZones() {
@@ -111,8 +125,29 @@ void TRondexBase::CheckNeedleZones() {
 TColor TRondexBase::SystemColor(int Index) const { return ClassicSystemColor(Index); }
 
 std::string TRondexBase::FormatValue(Extended Value, std::int32_t Decimals) const {
-    char text[512];
-    std::snprintf(text, sizeof text, "%.*Lf", int(std::clamp(Decimals, 0, 9)), Value);
+    const int digits = std::clamp(Decimals, 0, 9);
+    // A value near the top of the extended range has over 4900 digits; the
+    // first call only measures them.
+    const int length = std::snprintf(nullptr, 0, "%.*Lf", digits, Value);
+    if (length <= 0) return std::string();
+    std::string text(std::size_t(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%.*Lf", digits, Value);
+    text.resize(std::size_t(length));
+    // printf follows the C locale's separator, which a host may have set.
+    const std::string_view point = std::localeconv()->decimal_point;
+    const std::string_view all(text);
+    const auto at = point.empty() ? all.npos : all.find(point);
+    if (point == "." || at == all.npos) return std::string(all);
+    std::string out(all.substr(0, at));
+    out += '.';
+    out += all.substr(at + point.size());
+    return out;
+}
+
+std::string TRondexBase::ValueText(Extended Value, std::int32_t Decimals) {
+    std::string text = FormatValue(Value, Decimals);
+    // A copy, as for every event: the handler may clear or replace it.
+    if (const TFormatValueEvent handler = OnFormatValue) handler(this, Value, Decimals, text);
     return text;
 }
 
@@ -123,16 +158,22 @@ bool TRondexBase::AntiAliased() const { return FUseGDIPlus && GdiPlusLoaded(); }
 void Frame3D(TCanvas& Canvas, TRect& Rect, TColor TopLeft, TColor BottomRight,
              std::int32_t Width) {
     if (Width <= 0) return;
-    std::int32_t l = Rect.Left, t = Rect.Top, r = Rect.Right - 1, b = Rect.Bottom - 1;
+    // An earlier frame may have left Right at the bottom of the int range, so
+    // the last column and row are worked out in 64 bits.
+    std::int64_t l = Rect.Left, t = Rect.Top, r = std::int64_t(Rect.Right) - 1,
+                 b = std::int64_t(Rect.Bottom) - 1;
+    const auto fill = [&Canvas](std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
+        Canvas.FillRect({ClampToInt32(x0), ClampToInt32(y0), ClampToInt32(x1), ClampToInt32(y1)});
+    };
     // Rings past the point where the frame has swallowed the rectangle draw
     // nothing, so a huge width costs no more than the pixels it covers.
     for (std::int32_t i = 0; i < Width && l <= r && t <= b; ++i) {
         Canvas.SetBrushColor(TopLeft);
-        Canvas.FillRect({l, t, l + 1, b + 1});
-        Canvas.FillRect({l, t, r, t + 1});
+        fill(l, t, l + 1, b + 1);
+        fill(l, t, r, t + 1);
         Canvas.SetBrushColor(BottomRight);
-        Canvas.FillRect({r, t, r + 1, b + 1});
-        Canvas.FillRect({l, b, r + 1, b + 1});
+        fill(r, t, r + 1, b + 1);
+        fill(l, b, r + 1, b + 1);
         ++l, ++t, --r, --b;
     }
     const auto shrink = [Width](std::int32_t v, int dir) {
@@ -191,11 +232,11 @@ TDialGeometry ComputeDialGeometry(const TScale& Scale, std::int32_t W, std::int3
     return g;
 }
 
-void TRondexBase::Paint(TCanvas& Canvas, const TRect& ClientRect) {
+void TRondexBase::PaintFramesAndScale(TCanvas& Canvas, TRect& Rect, TDialGeometry& Geometry) {
     // With a valid cached image the parent's background is already in it.
     if (HasParentBackground() && FScale->Dirty()) PaintParentBackground(Canvas);
 
-    TRect rect = ClientRect;
+    TRect& rect = Rect;
     const TColor light = ResolveColor(FBevelHighLightColor);
     const TColor dark = ResolveColor(FBevelShadowColor);
     const auto bevel = [&](TBevelCut cut) {
@@ -218,10 +259,143 @@ void TRondexBase::Paint(TCanvas& Canvas, const TRect& ClientRect) {
     const TDialGeometry g = ComputeDialGeometry(*FScale, extent(rect.Left, rect.Right),
                                                 extent(rect.Top, rect.Bottom));
     FScale->Draw(Canvas, rect, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+    Geometry = g;
+}
+
+void TRondexBase::Paint(TCanvas& Canvas, const TRect& ClientRect) {
+    TRect rect = ClientRect;
+    TDialGeometry g;
+    PaintFramesAndScale(Canvas, rect, g);
     // Later needles cover earlier ones. Count is re-read: drawing runs no user
     // code today, but the loop must stay safe if a needle is freed meanwhile.
     for (std::int32_t i = 0; i < FNeedles->Count(); ++i)
         FNeedles->Items(i).Draw(Canvas, rect, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+}
+
+TRondexBase::TLayerKey TRondexBase::LayerKey(const TRect& ClientRect,
+                                              const TPixelScale& Scale) const {
+    return {ClientRect,       ResolveColor(FBevelHighLightColor), ResolveColor(FBevelShadowColor),
+            ResolveColor(Color()), FBevelOuter, FBevelInner, FBevelWidth, FBorderWidth, Scale};
+}
+
+TRect TRondexBase::FramedArea(const TRect& ClientRect) const {
+    TRect r = ClientRect;
+    // Frame3D's own shrink, one frame at a time, clamped as it clamps.
+    const auto shrink = [&r](std::int32_t w) {
+        if (w <= 0) return;
+        const auto by = [w](std::int32_t v, int dir) {
+            return ClampToInt32(std::int64_t(v) + std::int64_t(dir) * w);
+        };
+        r = {by(r.Left, 1), by(r.Top, 1), by(r.Right, -1), by(r.Bottom, -1)};
+    };
+    if (FBevelOuter != bvNone) shrink(FBevelWidth);
+    shrink(FBorderWidth);
+    if (FBevelInner != bvNone) shrink(FBevelWidth);
+    return r;
+}
+
+namespace {
+
+TRect Intersect(const TRect& A, const TRect& B) {
+    return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+            std::min(A.Bottom, B.Bottom)};
+}
+
+} // namespace
+
+void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRect* Parts,
+                             int Count) {
+    // The layer holds the canvas's pixels, so a move to a screen of another
+    // density rebuilds it.
+    const TPixelScale scale = Canvas.Scale();
+    const TLayerKey key = LayerKey(ClientRect, scale);
+    if (!FLayerValid || FScale->Dirty() || !(key == FLayerKey)) {
+        // Marked stale first: a step that throws leaves it so.
+        FLayerValid = false;
+        FLayer.SetScaledSize(ClientRect.Right, ClientRect.Bottom, scale.MapX(ClientRect.Right),
+                             scale.MapY(ClientRect.Bottom));
+        TRect rect = ClientRect;
+        TDialGeometry g;
+        {
+            const auto canvas = Canvas.CanvasFor(FLayer);
+            PaintFramesAndScale(*canvas, rect, g);
+        }
+        FLayerKey = key;
+        FLayerValid = true;
+    }
+    const TRect area = FramedArea(ClientRect);
+    const auto extent = [](std::int32_t from, std::int32_t to) {
+        return ClampToInt32(std::int64_t(to) - from);
+    };
+    const TDialGeometry g = ComputeDialGeometry(*FScale, extent(area.Left, area.Right),
+                                                extent(area.Top, area.Bottom));
+    FShownArea = area;
+    FShownGeometry = g;
+
+    const TRect layer{0, 0, FLayer.UnitWidth(), FLayer.UnitHeight()};
+    for (int i = 0; i < Count; ++i) {
+        const TRect part = Intersect(Parts[i], layer);
+        if (!part.IsEmpty()) Canvas.DrawPart(part.Left, part.Top, FLayer, part);
+    }
+    // A needle is drawn whole wherever it reaches a part: the anti-aliased
+    // renderer would not draw the same pixels on a smaller surface, whose
+    // edges it clips against.
+    for (std::int32_t i = 0; i < FNeedles->Count(); ++i) {
+        TNeedle& n = FNeedles->Items(i);
+        const TRect bounds = n.Bounds(area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+        n.FShownBounds = bounds;
+        n.FShownKnown = true;
+        for (int k = 0; k < Count; ++k) {
+            if (Intersect(Parts[k], bounds).IsEmpty()) continue;
+            n.Draw(Canvas, area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+            break;
+        }
+    }
+}
+
+void TRondexBase::NeedleChanged(TNeedle& Needle) {
+    // The geometry of the last paint still holds while the layer does; any
+    // change to it goes through the scale or the frames.
+    if (!FLayerValid || FScale->Dirty() || !Needle.FShownKnown ||
+        !(LayerKey(FLayerKey.Client, FLayerKey.Scale) == FLayerKey)) {
+        Invalidate();
+        return;
+    }
+    const TDialGeometry& g = FShownGeometry;
+    const TRect before = Needle.FShownBounds;
+    const TRect after =
+        Needle.Bounds(FShownArea, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+    Needle.FShownBounds = after;
+    InvalidateNeedleArea(before, after);
+}
+
+void TRondexBase::NeedleMotionStarted() {
+    if (FFramesRunning) return;
+    FFramesRunning = true;
+    StartAnimationFrames();
+}
+
+bool TRondexBase::AdvanceAnimation(Extended Milliseconds) {
+    const TScale& scale = *FScale;
+    bool moving = false;
+    // Count is re-read: a repaint request may reach code that frees needles.
+    for (std::int32_t i = 0; i < FNeedles->Count(); ++i) {
+        TNeedle& n = FNeedles->Items(i);
+        if (!n.Moving()) continue;
+        // A quarter pixel at the needle's tip, in scale units: closer than
+        // that, another frame would show nothing new.
+        const Extended length = std::max<Extended>(
+            1, Extended(FShownGeometry.DialRadius) + Extended(n.AdjustLength()));
+        const Extended degrees = 0.25L / length * 180 / 3.14159265358979323846L;
+        n.StepMotion(Milliseconds, degrees * scale.ScaleRange() / scale.Angle());
+        moving = moving || n.Moving();
+        NeedleChanged(n);
+    }
+    if (!moving && FFramesRunning) {
+        FFramesRunning = false;
+        StopAnimationFrames();
+    }
+    return moving;
 }
 
 } // namespace rondex

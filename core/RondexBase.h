@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gauge both editions derive from: its own state, its scale and needles,
 // the zone events and the paint pipeline. What belongs to the host control
 // (colour, font, caption, repaint, loading state, system colours, number
@@ -19,6 +20,10 @@ namespace rondex {
 class TRondexBase;
 
 using TNeedleZoneEvent = std::function<void(TObject* Sender, std::int32_t N, std::int32_t Z)>;
+// Text arrives as FormatValue made it; whatever the handler leaves there is
+// drawn, measured and placed as that text would have been.
+using TFormatValueEvent =
+    std::function<void(TObject* Sender, Extended Value, std::int32_t Decimals, std::string& Text)>;
 
 // Where the dial lies within the drawing area, as Paint hands it to the scale
 // and the needles.
@@ -89,14 +94,28 @@ public:
     Extended Position() const;
     void SetPosition(Extended Value);
 
+    // Whether the pointer, the wheel and the keys move the first needle (see
+    // core/Interaction.h); default false, as a gauge only shows its value.
+    bool Interactive() const { return FInteractive; }
+    void SetInteractive(bool Value);
+
     TNeedleZoneEvent OnNeedleZoneEnter;
     TNeedleZoneEvent OnNeedleZoneExit;
+    // Fired after input has moved the first needle; a position set by the
+    // program raises nothing here.
+    TNotifyEvent OnChange;
+    // Rewrites each value text of the scale (units, digit grouping, a time of
+    // day); unset, the texts are FormatValue's. It is asked again on every
+    // rebuild of the scale image, for the scale's ends as well as for each
+    // label, so it should answer the same for the same value.
+    TFormatValueEvent OnFormatValue;
 
     // --- Notification paths ---------------------------------------------
     // Marks the scale image stale and requests a repaint.
     virtual void InvalidateGauge();
     // Whether the parent's background shows through the gauge.
     virtual bool HasParentBackground() const { return false; }
+    virtual void DoChange();
     virtual void DoNeedleZoneEnter(std::int32_t N, std::int32_t Z);
     virtual void DoNeedleZoneExit(std::int32_t N, std::int32_t Z);
     // Runs every needle's zone check, in index order.
@@ -116,8 +135,11 @@ public:
     virtual TColor SystemColor(int Index) const;
     // The form this edition writes a system colour in.
     virtual TColor EncodeSystemColor(int Index) const { return FullSystemColor(Index); }
-    // The value text of a scale label.
+    // The value text of a scale label: fixed notation with Decimals digits
+    // after a full stop, whatever the C locale says.
     virtual std::string FormatValue(Extended Value, std::int32_t Decimals) const;
+    // The text a scale label shows: FormatValue's, then OnFormatValue's.
+    std::string ValueText(Extended Value, std::int32_t Decimals);
     // Whether this paint draws anti-aliased.
     virtual bool AntiAliased() const;
     // The colour the anti-aliased pass fills the scale image with.
@@ -127,6 +149,17 @@ public:
     // The scale's font changed: the full edition treats it as a font change of
     // the control itself.
     virtual void ScaleFontChanged() { InvalidateGauge(); }
+    // Whether the caption is the scale's own text, as in the lightweight
+    // edition: the plain pass then draws it in the scale's font on the pass's
+    // solid background, the anti-aliased pass through the renderer.
+    virtual bool CaptionOnScale() const { return false; }
+    // The font the anti-aliased pass measures such a caption in.
+    virtual const TFont& CaptionMeasureFont() const { return Font(); }
+    // Where the misuse reports of this gauge's scale, zones and needles go;
+    // by default the process-wide reporter, which raises them.
+    virtual void ReportMisuse(const TCollectionReport& Report) const {
+        DeliverCollectionReport(Report);
+    }
 
     // Any colour to RGB (0x00BBGGRR).
     TColor ResolveColor(TColor Value) const {
@@ -136,8 +169,29 @@ public:
     // Frames, geometry, the scale and then every needle, on Canvas whose
     // client area is ClientRect.
     void Paint(TCanvas& Canvas, const TRect& ClientRect);
+    // What Paint draws, but only on the Count boxes of Parts (client
+    // coordinates, not overlapping), each pixel there the same as Paint's:
+    // the frames and the scale come from a layer kept between calls and
+    // rebuilt only when something on it changes, and only the needles that
+    // reach a part are drawn, whole. Pixels outside the parts may change:
+    // Canvas is clipped to them or a scratch image of which only the parts
+    // are shown. The edition's own paint goes through here.
+    void PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRect* Parts, int Count);
+    // A needle's look or position changed: repaints where it was last shown
+    // and where it is now, or everything when the gauge cannot tell.
+    void NeedleChanged(TNeedle& Needle);
+    // Moves every needle on its way (see TNeedle::AnimationTime) Milliseconds
+    // further, repainting where each was shown and where it is now; what the
+    // edition's frame timer calls with the time since its last frame. Stops
+    // the frames once no needle moves, and returns whether any still does.
+    bool AdvanceAnimation(Extended Milliseconds);
 
 protected:
+    // A needle has set off: the edition runs a frame timer that calls
+    // AdvanceAnimation until StopAnimationFrames. Neither comes twice in a
+    // row.
+    virtual void StartAnimationFrames() {}
+    virtual void StopAnimationFrames() {}
     // Creates the needles and the scale; the edition calls it once its own
     // colour and font are in place, since the scale copies them.
     void CreateParts();
@@ -145,12 +199,49 @@ protected:
     void ApplyStandaloneDefaults();
     // Frames changed size: the host realigns its children, the scale redraws.
     virtual void FrameChanged() { InvalidateGauge(); }
+    // BevelInner or BevelWidth changed; an edition may choose to repaint only.
+    virtual void InnerBevelChanged() { FrameChanged(); }
     virtual void BorderStyleChanged() {}
+    // Interactive changed: the host takes focus, or stops taking it.
+    virtual void InteractiveChanged() { Invalidate(); }
     // Paints the parent's background under the gauge's area; only called on
     // paints that rebuild the scale image.
     virtual void PaintParentBackground(TCanvas&) {}
+    // Asks for a repaint of two boxes in client coordinates, either possibly
+    // empty; by default the whole control.
+    virtual void InvalidateNeedleArea(const TRect& Before, const TRect& After) {
+        (void)Before, (void)After;
+        Invalidate();
+    }
 
 private:
+    friend class TNeedle;
+    void NeedleMotionStarted();
+    // Whether StartAnimationFrames came last.
+    bool FFramesRunning = false;
+
+    // Everything the cached layer shows besides the scale image.
+    struct TLayerKey {
+        TRect Client;
+        TColor Light = 0, Dark = 0, Color = 0;
+        TBevelCut Outer = bvNone, Inner = bvNone;
+        std::int32_t BevelWidth = 0, BorderWidth = 0;
+        TPixelScale Scale;
+        friend bool operator==(const TLayerKey&, const TLayerKey&) = default;
+    };
+    TLayerKey LayerKey(const TRect& ClientRect, const TPixelScale& Scale) const;
+    // Paint's steps up to the scale; leaves the drawing area in Rect.
+    void PaintFramesAndScale(TCanvas& Canvas, TRect& Rect, TDialGeometry& Geometry);
+    // The drawing area the frames leave of ClientRect, as Frame3D shrinks it.
+    TRect FramedArea(const TRect& ClientRect) const;
+
+    TBitmap FLayer;
+    TLayerKey FLayerKey;
+    bool FLayerValid = false;
+    // The drawing area and geometry of the last PaintParts.
+    TRect FShownArea;
+    TDialGeometry FShownGeometry;
+
     TColor FBevelHighLightColor = clBtnHighlight;
     TBevelCut FBevelInner = bvNone;
     TBevelCut FBevelOuter = bvRaised;
@@ -162,6 +253,16 @@ private:
     std::unique_ptr<TNeedles> FNeedles;
     std::unique_ptr<TScale> FScale;
     bool FUseGDIPlus = false;
+    bool FInteractive = false;
 };
+
+// Hands a report of one of a gauge's parts to the gauge's edition, or to the
+// process-wide reporter when the part belongs to no gauge.
+inline void ReportThrough(const TRondexBase* Gauge, const TCollectionReport& Report) {
+    if (Gauge)
+        Gauge->ReportMisuse(Report);
+    else
+        DeliverCollectionReport(Report);
+}
 
 } // namespace rondex

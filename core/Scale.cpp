@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Scale.h"
 
 #include "core/SetterSupport.h"
@@ -5,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace rondex {
 
@@ -14,6 +16,17 @@ using detail::Store;
 namespace {
 // The extended value nearest to 0.000001: the narrowest range a scale keeps.
 constexpr Extended MinRange = 0.000001L;
+
+// The value nearest to Base + Dir * MinRange that still lies at least MinRange
+// from Base. From about 1e6 up the sum rounds to fewer digits than MinRange
+// has (at 2e15 it rounds back to Base itself), so it is stepped outwards one
+// representable value at a time, at most a few steps.
+Extended MinRangeFrom(Extended Base, int Dir) {
+    const Extended towards = Dir * std::numeric_limits<Extended>::infinity();
+    Extended v = Base + Dir * MinRange;
+    while ((v - Base) * Dir < MinRange) v = std::nextafter(v, towards);
+    return v;
+}
 } // namespace
 
 // --- TTicks ---------------------------------------------------------------
@@ -39,6 +52,8 @@ void TTicks::SetWidth(std::int32_t Value) {
 void TTicks::SetShape(TTickShape Value) {
     if (Store(FShape, Value)) Changed();
 }
+
+void TTicks::Report(const TCollectionReport& Report) const { ReportThrough(FGauge, Report); }
 
 void TTicks::AssignTo(TPersistent& Dest) const {
     auto* dest = dynamic_cast<TTicks*>(&Dest);
@@ -106,6 +121,8 @@ TZones::~TZones() {
     Clear();
 }
 
+void TZones::Report(const TCollectionReport& Report) const { ReportThrough(FGauge, Report); }
+
 void TZones::Update(TCollectionItem* Item) {
     TCollection::Update(Item);
     if (!FGauge || FGauge->IsLoading()) return;
@@ -114,17 +131,18 @@ void TZones::Update(TCollectionItem* Item) {
 }
 
 void TZones::SortByPosition() {
-    TUpdateLock lock(*this);
-    TList sorted;
-    sorted.SetCapacity(Count());
-    for (std::int32_t i = 0; i < Count(); ++i) sorted.Add(&Items(i));
-    sorted.Sort([](TPointer a, TPointer b) {
-        const Extended pa = static_cast<TZone*>(a)->Position();
-        const Extended pb = static_cast<TZone*>(b)->Position();
-        return pa > pb ? 1 : (pa < pb ? -1 : 0);
+    UpdateBatch([this] {
+        TList sorted;
+        sorted.SetCapacity(Count());
+        for (std::int32_t i = 0; i < Count(); ++i) sorted.Add(&Items(i));
+        sorted.Sort([](TPointer a, TPointer b) {
+            const Extended pa = static_cast<TZone*>(a)->Position();
+            const Extended pb = static_cast<TZone*>(b)->Position();
+            return pa > pb ? 1 : (pa < pb ? -1 : 0);
+        });
+        for (std::int32_t i = 0; i < sorted.Count(); ++i)
+            static_cast<TZone*>(sorted.Items(i))->SetIndex(i);
     });
-    for (std::int32_t i = 0; i < sorted.Count(); ++i)
-        static_cast<TZone*>(sorted.Items(i))->SetIndex(i);
 }
 
 // --- TScale ---------------------------------------------------------------
@@ -194,15 +212,16 @@ void TScale::SetWidth(std::int32_t Value) {
 }
 
 void TScale::SetMax(Extended Value) {
-    if (Value == FMax || std::isnan(Value) || std::isnan(FMax)) return;
-    FMax = Value - FMin < MinRange ? FMin + MinRange : Value;
+    // An infinite end would make every angle NaN: ignored like a NaN.
+    if (Value == FMax || !std::isfinite(Value) || std::isnan(FMax)) return;
+    FMax = Value - FMin < MinRange ? MinRangeFrom(FMin, 1) : Value;
     if (FGauge) FGauge->CheckNeedleZones();
     Changed();
 }
 
 void TScale::SetMin(Extended Value) {
-    if (Value == FMin || std::isnan(Value) || std::isnan(FMin)) return;
-    FMin = FMax - Value < MinRange ? FMax - MinRange : Value;
+    if (Value == FMin || !std::isfinite(Value) || std::isnan(FMin)) return;
+    FMin = FMax - Value < MinRange ? MinRangeFrom(FMax, -1) : Value;
     if (FGauge) FGauge->CheckNeedleZones();
     Changed();
 }
@@ -226,6 +245,8 @@ void TScale::PictureChanged() {
 void TScale::FontChanged() {
     if (FGauge) FGauge->ScaleFontChanged();
 }
+
+void TScale::Report(const TCollectionReport& Report) const { ReportThrough(FGauge, Report); }
 
 void TScale::AssignTo(TPersistent& Dest) const {
     auto* dest = dynamic_cast<TScale*>(&Dest);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scale of a gauge: its settings, its two sets of tick marks, its zones,
 // and the cached image of everything on the dial that does not move.
 #pragma once
@@ -39,6 +40,8 @@ public:
     // Default tsLine. Not copied by Assign.
     TTickShape Shape() const { return FShape; }
     void SetShape(TTickShape Value);
+
+    void Report(const TCollectionReport& Report) const override;
 
 protected:
     void AssignTo(TPersistent& Dest) const override;
@@ -98,6 +101,7 @@ public:
         return static_cast<TZone&>(TCollection::Items(Index));
     }
     TRondexBase* Gauge() const { return FGauge; }
+    void Report(const TCollectionReport& Report) const override;
 
 protected:
     void Update(TCollectionItem* Item) override;
@@ -145,7 +149,8 @@ public:
     // default 4.
     std::int32_t Margin() const { return FMargin; }
     void SetMargin(std::int32_t Value);
-    // The range; Max stays at least 1e-6 above Min, NaN writes are ignored.
+    // The range; Max stays at least 1e-6 above Min at every magnitude, NaN and
+    // infinite writes are ignored.
     // Defaults 0 and 100.
     Extended Max() const { return FMax; }
     void SetMax(Extended Value);
@@ -182,10 +187,15 @@ public:
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& Value) { FCaption = Value; }
 
+    void Report(const TCollectionReport& Report) const override;
+
     // Marks the cached image stale and asks the gauge for a repaint.
     virtual void Changed();
     // Whether the next Draw rebuilds the cached image.
     bool Dirty() const { return FDirty; }
+    // With soAutoLabels: whether the needles now want the caption somewhere
+    // else than the image shows it.
+    bool CaptionMoved() const;
     const TBitmap& Buffer() const { return FBuffer; }
 
     // Rebuilds the cached image when it is stale, then copies it onto Canvas
@@ -224,6 +234,15 @@ private:
     std::int32_t FWidth = 10;
     TZones FZones;
     std::string FCaption;
+    // With soAutoLabels: the caption's box before it was moved off the
+    // needles and how far it was moved, as of the last rebuild, so a paint can
+    // tell whether a needle's move asks for another.
+    TRect FCaptionBox;
+    TPoint FCaptionShift;
+    struct TCaptionDial {
+        Extended StartAngle = 0;
+        std::int32_t CX = 0, CY = 0, R = 0, W = 0, H = 0;
+    } FCaptionDial;
 };
 
 } // namespace rondex

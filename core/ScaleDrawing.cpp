@@ -1,34 +1,122 @@
+// SPDX-License-Identifier: MIT
 // The cached scale image: background, picture, caption, zones, ticks and
 // values, drawn plainly on a canvas or anti-aliased through the renderer.
 #include "core/DrawingSupport.h"
+#include "core/Interaction.h"
+#include "core/Needles.h"
 #include "core/Scale.h"
 #include "render/DynamicGDIPlusOBJ.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace rondex {
 
 namespace {
 
-// Tick positions 0..N along the arc. When there are more of them than the
-// arc has pixels, one position per pixel step draws the same picture, so a
-// rebuild stays fast whatever the counts.
-template <class Fn> void ForEachTickPosition(std::int64_t N, Extended ArcPixels, Fn&& Draw) {
-    const Extended cap = std::clamp<Extended>(std::ceil(ArcPixels), 1, Extended(1 << 15));
-    const auto steps = static_cast<std::int64_t>(cap) * 2;
-    if (N <= steps) {
-        for (std::int64_t k = 0; k <= N; ++k) Draw(k);
-        return;
-    }
-    std::int64_t last = -1;
-    for (std::int64_t j = 0; j <= steps; ++j) {
-        const auto k = static_cast<std::int64_t>(
-            std::nearbyint(Extended(j) * Extended(N) / Extended(steps)));
-        if (k == last) continue;
-        last = k;
-        Draw(k);
+// Where the marks of one tick loop can reach: the radii their anchors lie on
+// and how far a mark spreads around its anchor (half a pen, a disc's radius,
+// a text's extent), in pixels.
+struct TTickReach {
+    Extended RMin, RMax, Spread;
+    // Positions per pixel of arc drawn in full, below.
+    Extended Density;
+};
+
+// Positions per pixel of arc drawn in full. A gauge of a few hundred pixels
+// with a thousand ticks stays well inside. Past it neighbouring ticks lie a
+// 32nd of a pixel apart where the arc is longest, so dense that every pixel
+// a skipped tick would cover is covered by the drawn ones around it. Texts
+// cost a hundred times a line and blur into one another far sooner.
+constexpr Extended TickDensity = 32;
+constexpr Extended ValueDensity = 8;
+// However large the radius, no loop draws more marks than this.
+constexpr Extended TickDrawLimit = Extended(1 << 17);
+
+// Calls Draw(k) for the tick positions k = 0..N, in order, of a loop whose
+// marks reach as Reach says, around (CX, CY) in a W x H image. Every position
+// is drawn while they are less dense than Reach.Density at the largest radius
+// a mark reaches and can still be seen at; past that bound they are sampled
+// at that density. Positions whose marks cannot reach the image are left out
+// at any count, which draws nothing that could be seen.
+template <class Fn>
+void ForEachTickPosition(std::int64_t N, Extended StartAngle, Extended Angle, Extended CX,
+                         Extended CY, std::int32_t W, std::int32_t H, const TTickReach& Reach,
+                         Fn&& Draw) {
+    // The image grown by the spread: a mark whose anchor is outside it
+    // cannot touch the image.
+    const Extended m = Reach.Spread + 1;
+    const Extended x0 = -m, y0 = -m, x1 = W + m, y1 = H + m;
+    const Extended dx = std::max({x0 - CX, CX - x1, Extended(0)});
+    const Extended dy = std::max({y0 - CY, CY - y1, Extended(0)});
+    const Extended nearest = std::hypot(dx, dy);
+    const Extended farthest = std::hypot(std::max(CX - x0, x1 - CX), std::max(CY - y0, y1 - CY));
+    const Extended rmin = Reach.RMin, rmax = Reach.RMax;
+    // Anchors on both sides of the centre sweep the whole turn; on one side
+    // only their distances matter.
+    const bool oneSide = rmin >= 0;
+    const Extended lo = oneSide ? rmin : (rmax >= 0 ? 0 : -rmax);
+    const Extended hi = std::max(std::fabs(rmin), std::fabs(rmax));
+    if (!std::isfinite(nearest) || lo > farthest || hi < nearest) return;
+
+    const Extended seen = std::min(hi, farthest);
+    const Extended arc = std::fabs(Angle) * Pi / 180 * std::max<Extended>(seen, 1);
+    const Extended drawn = std::min(Reach.Density * arc, TickDrawLimit);
+    const Extended stride = Extended(N) > drawn ? Extended(N) / drawn : 1;
+
+    const auto span = [&](std::int64_t ka, std::int64_t kb) {
+        if (ka > kb) return;
+        if (stride == 1) {
+            for (std::int64_t k = ka; k <= kb; ++k) Draw(k);
+            return;
+        }
+        std::int64_t last = -1;
+        for (Extended j = 0;; ++j) {
+            const auto k = std::min(kb, ka + static_cast<std::int64_t>(j * stride));
+            if (k != last) Draw(k);
+            last = k;
+            if (k == kb) break;
+        }
+    };
+
+    // With the centre outside the grown image, the image lies within the
+    // sector its corners span, which is less than half a turn.
+    if (!oneSide || (CX >= x0 && CX <= x1 && CY >= y0 && CY <= y1)) return span(0, N);
+    Extended ta = 0, tb = 0;
+    bool first = true;
+    for (const Extended x : {x0, x1})
+        for (const Extended y : {y0, y1}) {
+            Extended t = std::atan2(CY - y, CX - x) * 180 / Pi;
+            if (first) {
+                ta = tb = t;
+                first = false;
+                continue;
+            }
+            t += 360 * std::nearbyint((ta - t) / 360);
+            ta = std::min(ta, t);
+            tb = std::max(tb, t);
+        }
+    // The sector's turns that meet the arc, in the order of k; a position
+    // either side is drawn too, as the angles carry rounding.
+    const Extended a0 = std::min(StartAngle, StartAngle + Angle);
+    const Extended a1 = std::max(StartAngle, StartAngle + Angle);
+    const Extended turn = std::floor((a0 - tb) / 360);
+    std::int64_t next = 0;
+    for (Extended shift = turn * 360; ta + shift <= a1; shift += 360) {
+        const Extended u0 = std::max(ta + shift, a0), u1 = std::min(tb + shift, a1);
+        if (u0 > u1) continue;
+        // Positions k lie at StartAngle + Angle * k / N.
+        Extended k0 = (u0 - StartAngle) * Extended(N) / Angle;
+        Extended k1 = (u1 - StartAngle) * Extended(N) / Angle;
+        if (k0 > k1) std::swap(k0, k1);
+        const auto ka = std::max<std::int64_t>(next, Round64(std::floor(k0)) - 1);
+        const auto kb = std::min<std::int64_t>(N, Round64(std::ceil(k1)) + 1);
+        span(std::max<std::int64_t>(ka, 0), kb);
+        next = std::max(next, kb + 1);
     }
 }
 
@@ -43,6 +131,142 @@ struct TAntiAliasedPass {
     std::unique_ptr<TGPFont> Font;
 };
 
+// --- Labels and caption kept readable (soAutoLabels) -----------------------
+
+// However many values the scale has, the thinning never weighs more labels
+// than this at once: far more than an arc can show apart.
+constexpr std::int64_t LabelLimit = 1024;
+// Pixels kept between two labels, so that the digits of neighbours never read
+// as one number.
+constexpr Extended LabelGap = 2;
+// Pixels kept between the caption and a needle or its knob.
+constexpr Extended CaptionClearance = 2;
+// However large the image, the caption tries no more shifts than this along
+// one direction.
+constexpr std::int64_t CaptionSteps = 4096;
+
+// Every second label, then every fifth, tenth, twentieth, ...
+std::int64_t NextLabelStride(std::int64_t Stride) {
+    std::int64_t lead = Stride;
+    while (lead >= 10) lead /= 10;
+    return lead == 2 ? Stride / 2 * 5 : Stride * 2;
+}
+
+// A stroke from A to B with a round reach around it: a needle, or a knob
+// when both ends are its centre.
+struct TObstacle {
+    Extended AX, AY, BX, BY, Reach;
+};
+
+Extended PointToSegment(Extended X, Extended Y, const TObstacle& o) {
+    const Extended dx = o.BX - o.AX, dy = o.BY - o.AY;
+    const Extended len = dx * dx + dy * dy;
+    const Extended u = len > 0 ? std::clamp(((X - o.AX) * dx + (Y - o.AY) * dy) / len, Extended(0),
+                                            Extended(1))
+                               : Extended(0);
+    return std::hypot(X - (o.AX + u * dx), Y - (o.AY + u * dy));
+}
+
+// Whether the box [L, R) x [T, B) comes within the obstacle's reach.
+bool BoxMeets(Extended L, Extended T, Extended R, Extended B, const TObstacle& o) {
+    // The segment crossing the box: clip it to the box's edges.
+    Extended u0 = 0, u1 = 1;
+    const Extended dx = o.BX - o.AX, dy = o.BY - o.AY;
+    bool crosses = true;
+    for (const auto& [pd, q] : {std::pair{-dx, o.AX - L}, std::pair{dx, R - o.AX},
+                                std::pair{-dy, o.AY - T}, std::pair{dy, B - o.AY}}) {
+        if (pd == 0) {
+            if (q < 0) crosses = false;
+            continue;
+        }
+        const Extended u = q / pd;
+        if (pd < 0)
+            u0 = std::max(u0, u);
+        else
+            u1 = std::min(u1, u);
+    }
+    if (crosses && u0 <= u1) return true;
+    const auto toBox = [&](Extended X, Extended Y) {
+        return std::hypot(std::max({L - X, X - R, Extended(0)}), std::max({T - Y, Y - B, Extended(0)}));
+    };
+    Extended d = std::min(toBox(o.AX, o.AY), toBox(o.BX, o.BY));
+    for (const Extended x : {L, R})
+        for (const Extended y : {T, B}) d = std::min(d, PointToSegment(x, y, o));
+    return d <= o.Reach;
+}
+
+// How far the caption's Box must move so that no needle rests on it: nothing
+// while none does; else the smallest shift, in whole heights of it, across the first
+// needle towards the larger stretch of arc it leaves free, the opposite way
+// when that side has no room in the W x H image, and at a right angle to
+// those as a last resort; nothing when no way is clear.
+TPoint CaptionShift(const TScale& Scale, Extended StartAngle, std::int32_t CX, std::int32_t CY,
+                    std::int32_t R, std::int32_t W, std::int32_t H, const TRect& Box,
+                    const TNeedles& Needles) {
+    std::vector<TObstacle> obstacles;
+    bool aimed = false;
+    Extended first = 0;
+    for (std::int32_t i = 0; i < Needles.Count(); ++i) {
+        const TNeedle& n = Needles.Items(i);
+        if (!n.Visible()) continue;
+        const Extended t = AngleOfValue(Scale, StartAngle, n.Position());
+        if (std::isfinite(t)) {
+            if (!aimed) first = t;
+            aimed = true;
+            // The arrow's head is twice the width across, so the reach is
+            // a whole width.
+            const Extended L = Extended(R) + n.AdjustLength();
+            obstacles.push_back({Extended(CX), Extended(CY), CX - L * CosDeg(t), CY - L * SinDeg(t),
+                                 Extended(n.Width()) + CaptionClearance});
+        }
+        if (n.Center().Visible())
+            obstacles.push_back({Extended(CX), Extended(CY), Extended(CX), Extended(CY),
+                                 Extended(n.Center().Radius()) + CaptionClearance});
+    }
+    const auto hit = [&](std::int64_t dx, std::int64_t dy) {
+        for (const TObstacle& o : obstacles)
+            if (BoxMeets(Extended(Box.Left + dx), Extended(Box.Top + dy), Extended(Box.Right + dx),
+                         Extended(Box.Bottom + dy), o))
+                return true;
+        return false;
+    };
+    if (!hit(0, 0)) return {};
+
+    // The middle of the larger stretch of arc beside the first needle is the
+    // free side; across a mostly upright needle is sideways, across a lying
+    // one up or down.
+    Extended free = StartAngle + Scale.Angle() * 0.5L;
+    bool across = true;
+    if (aimed) {
+        const Extended f = std::clamp((first - StartAngle) / Scale.Angle(), Extended(0), Extended(1));
+        const Extended at = StartAngle + Scale.Angle() * f;
+        free = f >= 0.5L ? (StartAngle + at) / 2 : (at + StartAngle + Scale.Angle()) / 2;
+        across = std::fabs(SinDeg(first)) >= std::fabs(CosDeg(first));
+    }
+    const Extended fx = -CosDeg(free), fy = -SinDeg(free);
+    const int sx = fx < 0 ? -1 : 1, sy = fy < 0 ? -1 : 1;
+    struct TWay {
+        int DX, DY;
+    };
+    const TWay order[4] = {across ? TWay{sx, 0} : TWay{0, sy}, across ? TWay{-sx, 0} : TWay{0, -sy},
+                           across ? TWay{0, sy} : TWay{sx, 0}, across ? TWay{0, -sy} : TWay{-sx, 0}};
+    const Extended mx = (Extended(Box.Left) + Box.Right) / 2, my = (Extended(Box.Top) + Box.Bottom) / 2;
+    // In steps of the caption's height: a needle sweeping across it then moves
+    // it a few times, not at every pixel, each time a rebuild of the image.
+    const std::int64_t quantum = std::max<std::int64_t>(std::int64_t(Box.Bottom) - Box.Top, 1);
+    for (const TWay& way : order) {
+        const std::int64_t room = way.DX ? W : H;
+        const std::int64_t step = std::max(quantum, (room + CaptionSteps - 1) / CaptionSteps);
+        for (std::int64_t d = step; d <= room; d += step) {
+            const std::int64_t dx = way.DX * d, dy = way.DY * d;
+            // The caption's middle stays on the image.
+            if (mx + dx < 0 || mx + dx > W || my + dy < 0 || my + dy > H) break;
+            if (!hit(dx, dy)) return {ClampToInt32(dx), ClampToInt32(dy)};
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 // Draws one rebuild of a scale's image. Holds only references for the call.
@@ -56,10 +280,15 @@ public:
 
     void Rebuild() {
         const bool aa = G.AntiAliased();
-        S.FBuffer.SetSize(W, H);
+        // In the canvas's pixels, so that the image meets the frames around
+        // it without a seam.
+        const TRect pixels = Canvas.Scale().Map(Rect);
+        S.FBuffer.SetScaledSize(W, H, pixels.Width(), pixels.Height());
+        S.FCaptionBox = {};
+        S.FCaptionShift = {};
         auto image = Canvas.CanvasFor(S.FBuffer);
         // The parent has already painted its background under the gauge.
-        if (G.HasParentBackground()) CopyBlock(Canvas, Rect.Left, Rect.Top, S.FBuffer);
+        if (G.HasParentBackground()) CopyBlock(Canvas, pixels.Left, pixels.Top, S.FBuffer);
         if (aa)
             AntiAliasedPass(*image);
         else
@@ -93,12 +322,20 @@ private:
 
         p.Surface->SetSmoothingMode(4);
         p.Surface->SetTextRenderingHint(4);
-        if (!G.HasParentBackground()) p.Surface->FillRectangle(*p.FillBrush, 0, 0, W, H);
-        // Picture and caption go through the plain canvas on this path too.
+        if (!G.HasParentBackground()) {
+            // The renderer puts pixel centres on integers, so this fill only
+            // half covers the first row and column; the image starts in the
+            // same colour, so that edge shows nothing of what it held before.
+            S.FBuffer.Fill(ColorToPixel(G.ResolveColor(G.AntiAliasedBackground())));
+            p.Surface->FillRectangle(*p.FillBrush, 0, 0, W, H);
+        }
+        // The picture, and a caption of the control's, go through the plain
+        // canvas on this path too.
         c.PixelsChanged();
         DrawPicture(c);
-        DrawCaption(c);
+        if (!G.CaptionOnScale()) DrawCaption(c);
         c.Pixels();
+        if (G.CaptionOnScale()) AntiAliasedCaption(c, p);
         if (!S.FVisible) return;
         if (S.FOptions.Contains(soShowZones)) AntiAliasedZones(p);
         MinorTicks(nullptr, &p);
@@ -144,27 +381,62 @@ private:
     void DrawCaption(TCanvas& c) {
         const std::string text = G.CaptionText();
         if (text.empty()) return;
-        c.SetFont(ResolvedFont(G, G.Font()));
-        c.SetBrushStyle(bsClear);
+        // A caption of the scale's own keeps the font and the solid brush the
+        // pass has set.
+        if (!G.CaptionOnScale()) {
+            c.SetFont(ResolvedFont(G, G.Font()));
+            c.SetBrushStyle(bsClear);
+        }
+        const std::int32_t h = c.TextHeight(text), w = c.TextWidth(text);
+        const TCaptionOrigin at = ClearOfNeedles(CaptionOrigin(w, h, false), w, h);
+        c.TextOut(ClampToInt32(Round64(at.X)), ClampToInt32(Round64(at.Y)), text);
+    }
+
+    void AntiAliasedCaption(TCanvas& c, TAntiAliasedPass& p) {
+        const std::string text = G.CaptionText();
+        if (text.empty()) return;
+        c.SetFont(ResolvedFont(G, G.CaptionMeasureFont()));
+        const std::int32_t h = c.TextHeight(text), w = c.TextWidth(text);
+        const TCaptionOrigin at = ClearOfNeedles(CaptionOrigin(w, h, true), w, h);
+        const std::u16string u = Utf8ToUtf16(text);
+        p.Surface->DrawString(u.c_str(), -1, *p.Font, TGPPointF{float(at.X), float(at.Y)},
+                              *p.TextBrush);
+    }
+
+    struct TCaptionOrigin {
+        Extended X, Y;
+    };
+
+    // The top-left corner of a caption of W x H pixels. With ExactHalves the
+    // layouts around the centre keep half a pixel, for a renderer that can
+    // place text between pixels.
+    TCaptionOrigin CaptionOrigin(std::int32_t w, std::int32_t h, bool ExactHalves) const {
         const Extended m = StartAngle + S.FAngle * 0.5L;
         const std::int64_t dx = Round64(CosDeg(m) * (R * 0.5L));
         const std::int64_t dy = Round64(SinDeg(m) * (R * 0.5L));
-        const std::int32_t h = c.TextHeight(text), w = c.TextWidth(text);
-        std::int64_t x = (std::int64_t(W) - w) / 2, y = 0;
+        const Extended hw = ExactHalves ? w * 0.5L : Extended(w / 2);
+        const Extended hh = ExactHalves ? h * 0.5L : Extended(h / 2);
+        const Extended across = Extended((std::int64_t(W) - w) / 2);
         switch (G.CaptionLayout()) {
-        case clAboveCenter:
-            x = CX - dx - w / 2;
-            y = CY - dy - h / 2;
-            break;
-        case clBelowCenter:
-            x = CX + dx - w / 2;
-            y = CY + dy - h / 2;
-            break;
-        case clTop: y = 0; break;
-        case clCenter: y = (std::int64_t(H) - h) / 2; break;
-        case clBottom: y = std::int64_t(H) - h; break;
+        case clAboveCenter: return {Extended(CX - dx) - hw, Extended(CY - dy) - hh};
+        case clBelowCenter: return {Extended(CX + dx) - hw, Extended(CY + dy) - hh};
+        case clTop: return {across, 0};
+        case clCenter: return {across, Extended((std::int64_t(H) - h) / 2)};
+        case clBottom: return {across, Extended(std::int64_t(H) - h)};
         }
-        c.TextOut(ClampToInt32(x), ClampToInt32(y), text);
+        return {across, 0};
+    }
+
+    // With soAutoLabels, At moved off the needles that rest on the caption,
+    // remembered so that a later paint sees when the needles ask for another
+    // place.
+    TCaptionOrigin ClearOfNeedles(TCaptionOrigin At, std::int32_t w, std::int32_t h) {
+        if (!S.FOptions.Contains(soAutoLabels)) return At;
+        const std::int64_t x = Round64(At.X), y = Round64(At.Y);
+        S.FCaptionBox = {ClampToInt32(x), ClampToInt32(y), ClampToInt32(x + w), ClampToInt32(y + h)};
+        S.FCaptionDial = {StartAngle, CX, CY, R, W, H};
+        S.FCaptionShift = CaptionShift(S, StartAngle, CX, CY, R, W, H, S.FCaptionBox, G.Needles());
+        return {At.X + S.FCaptionShift.X, At.Y + S.FCaptionShift.Y};
     }
 
     // --- Zones --------------------------------------------------------------
@@ -237,15 +509,63 @@ private:
         return StartAngle + Extended(S.FAngle) * Extended(k) / Extended(N);
     }
 
-    Extended ArcPixels() const {
-        return std::fabs(Extended(S.FAngle)) * Pi / 180 * std::max<Extended>(std::fabs(Extended(Rt)), 1);
+    // Where the marks of a tick kind reach: lines from Rt - L out to Rt,
+    // discs of radius L around their point on Rt.
+    TTickReach TickReach(const TTicks& ticks) const {
+        const Extended L = Extended(ticks.Length()), half = Extended(ticks.Width()) / 2 + 1;
+        if (ticks.Shape() == tsCircle) return {Extended(Rt), Extended(Rt), L + 2 * half, TickDensity};
+        return {std::min(Extended(Rt) - L, Extended(Rt)), Extended(Rt), half, TickDensity};
+    }
+
+    // The values' texts sit around the label radius; their extent is judged
+    // from the font and the longest end value, as measuring every text is
+    // what the bound must spare.
+    TTickReach ValueReach() const {
+        const Extended rho = Extended(Rt - S.FTicksMajor.Length() - 4);
+        const std::size_t chars = std::max(G.ValueText(S.FMin, S.FDecimals).size(),
+                                           G.ValueText(S.FMax, S.FDecimals).size());
+        const Extended size = std::fabs(Extended(S.FFont.Height())) + 2;
+        return {rho, rho, Extended(chars + 2) * size * 2, ValueDensity};
+    }
+
+    template <class Fn>
+    void ForEachPosition(std::int64_t N, const TTickReach& Reach, Fn&& Draw) const {
+        ForEachTickPosition(N, StartAngle, Extended(S.FAngle), Extended(CX), Extended(CY), W, H,
+                            Reach, Draw);
+    }
+
+    void TickDisc(TAntiAliasedPass& p, std::int64_t X, std::int64_t Y, std::int64_t L) {
+        // A disc as large as the int range would cost the renderer its whole
+        // outline; only how it meets the image matters. Pixel centres lie on
+        // integers, so the image spans -0.5 .. W - 0.5.
+        const Extended r = Extended(L);
+        const auto far = [&](Extended x, Extended y) { return std::hypot(x - X, y - Y); };
+        const Extended ex = std::max({-0.5L - X, X - (W - 0.5L), Extended(0)});
+        const Extended ey = std::max({-0.5L - Y, Y - (H - 0.5L), Extended(0)});
+        if (std::hypot(ex, ey) > r + 1) return;
+        if (std::max({far(-0.5L, -0.5L), far(W - 0.5L, -0.5L), far(-0.5L, H - 0.5L),
+                      far(W - 0.5L, H - 0.5L)}) < r - 1) {
+            p.Surface->FillRectangle(*p.FillBrush, -1, -1, W + 2, H + 2);
+            return;
+        }
+        p.Surface->FillEllipse(*p.FillBrush, ClampToInt32(X - L), ClampToInt32(Y - L),
+                               ClampToInt32(2 * L), ClampToInt32(2 * L));
     }
 
     void TickShape(TCanvas* c, TAntiAliasedPass* p, const TTicks& ticks, Extended t) {
         const std::int64_t L = ticks.Length();
         if (ticks.Shape() == tsLine) {
-            const Extended x1 = PointX(CX, Extended(Rt - L), t), y1 = PointY(CY, Extended(Rt - L), t);
-            const Extended x2 = PointX(CX, Extended(Rt), t), y2 = PointY(CY, Extended(Rt), t);
+            // Past the image's farthest corner a line shows nothing, and
+            // stopping it there keeps its direction within the int range.
+            // The centre may lie anywhere in the int range: in 64 bits.
+            const Extended reach =
+                std::hypot(Extended(std::max<std::int64_t>(CX, std::int64_t(W) - CX)),
+                           Extended(std::max<std::int64_t>(CY, std::int64_t(H) - CY))) +
+                Extended(ticks.Width()) + 2;
+            const auto cut = [reach](Extended r) { return std::clamp(r, -reach, reach); };
+            const Extended r1 = cut(Extended(Rt - L)), r2 = cut(Extended(Rt));
+            const Extended x1 = PointX(CX, r1, t), y1 = PointY(CY, r1, t);
+            const Extended x2 = PointX(CX, r2, t), y2 = PointY(CY, r2, t);
             if (c) {
                 c->MoveTo(Round(x1), Round(y1));
                 c->LineTo(Round(x2), Round(y2));
@@ -260,8 +580,7 @@ private:
             c->Ellipse(ClampToInt32(X - L), ClampToInt32(Y - L), ClampToInt32(X + L),
                        ClampToInt32(Y + L));
         else
-            p->Surface->FillEllipse(*p->FillBrush, ClampToInt32(X - L), ClampToInt32(Y - L),
-                                    ClampToInt32(2 * L), ClampToInt32(2 * L));
+            TickDisc(*p, X, Y, L);
     }
 
     void MinorTicks(TCanvas* c, TAntiAliasedPass* p) {
@@ -280,7 +599,7 @@ private:
         }
         const std::int64_t N = std::int64_t(minor.Count()) * S.FTicksMajor.Count();
         const bool majors = S.FOptions.Contains(soShowMajorTicks);
-        ForEachTickPosition(N, ArcPixels(), [&](std::int64_t k) {
+        ForEachPosition(N, TickReach(minor), [&](std::int64_t k) {
             // A major tick stands there.
             if (majors && k % minor.Count() == 0) return;
             TickShape(c, p, minor, TickAngle(k, N));
@@ -303,7 +622,17 @@ private:
             p->ScalePen->SetWidth(float(major.Width()));
         }
         const std::int64_t N = major.Count();
-        ForEachTickPosition(N, ArcPixels(), [&](std::int64_t i) {
+        // One loop draws both, so it reaches as far as either does.
+        TTickReach reach = TickReach(major);
+        if (!ticks) reach = ValueReach();
+        if (ticks && values) {
+            const TTickReach v = ValueReach();
+            reach = {std::min(reach.RMin, v.RMin), std::max(reach.RMax, v.RMax),
+                     std::max(reach.Spread, v.Spread), ValueDensity};
+        }
+        // Thinned values are chosen from all of them at once, after the ticks.
+        const bool thin = values && S.FOptions.Contains(soAutoLabels);
+        if (ticks || !thin) ForEachPosition(N, reach, [&](std::int64_t i) {
             const Extended t = TickAngle(i, N);
             if (ticks) {
                 // The value text below leaves the brush clear.
@@ -313,37 +642,112 @@ private:
                 }
                 TickShape(c, p, major, t);
             }
-            if (!values) return;
+            if (!values || thin) return;
             if (i == 0 && S.FOptions.Contains(soHideFirstValue)) return;
             if (i == N && S.FOptions.Contains(soHideLastValue)) return;
             DrawValue(c, p, i, N, t);
         });
+        if (thin) ThinnedValues(c, p);
     }
 
-    void DrawValue(TCanvas* c, TAntiAliasedPass* p, std::int64_t i, std::int64_t N, Extended t) {
+    // A value's text and the box it is drawn in: the plain form's corner in
+    // whole pixels, the anti-aliased form's as the renderer takes it.
+    struct TValueLabel {
+        std::string Text;
+        std::int64_t IX = 0, IY = 0;
+        Extended X = 0, Y = 0;
+        std::int64_t W = 0, H = 0;
+    };
+
+    TValueLabel ValueLabel(TCanvas* c, TAntiAliasedPass* p, std::int64_t i, std::int64_t N,
+                           Extended t) {
         const Extended range = S.ScaleRange();
         const Extended v = S.FDirection == sdCW ? S.FMin + (range * Extended(i)) / Extended(N)
                                                 : S.FMax - (range * Extended(i)) / Extended(N);
-        const std::string text = G.FormatValue(v, S.FDecimals);
+        TValueLabel l;
+        l.Text = G.ValueText(v, S.FDecimals);
         // The text keeps 4 pixels from the inner end of the major ticks.
         const Extended rho = Extended(Rt - S.FTicksMajor.Length() - 4);
         if (c) {
-            const std::int32_t w = c->TextWidth(text), h = c->TextHeight(text);
-            const std::int64_t x = Round64(PointX(CX, rho - w * 0.5L, t)) - w / 2;
-            const std::int64_t y = Round64(PointY(CY, rho - h * 0.5L, t)) - h / 2;
-            c->SetBrushColor(G.ResolveColor(G.Color()));
-            c->SetBrushStyle(bsClear);
-            c->TextOut(ClampToInt32(x), ClampToInt32(y), text);
-            return;
+            const std::int32_t w = c->TextWidth(l.Text), h = c->TextHeight(l.Text);
+            l.W = w, l.H = h;
+            l.IX = Round64(PointX(CX, rho - w * 0.5L, t)) - w / 2;
+            l.IY = Round64(PointY(CY, rho - h * 0.5L, t)) - h / 2;
+            l.X = Extended(l.IX), l.Y = Extended(l.IY);
+            return l;
         }
-        const std::u16string u = Utf8ToUtf16(text);
+        const std::u16string u = Utf8ToUtf16(l.Text);
         TGPRectF box{0, 0, 0, 0};
         p->Surface->MeasureString(u.c_str(), -1, *p->Font, TGPPointF{0, 0}, box);
-        const std::int64_t w = Round64(box.Width), h = Round64(box.Height);
-        const Extended x = PointX(CX, rho - w * 0.5L, t) - Extended(w / 2);
-        const Extended y = PointY(CY, rho - h * 0.5L, t) - Extended(h / 2);
-        p->Surface->DrawString(u.c_str(), -1, *p->Font, TGPPointF{float(x), float(y)},
+        l.W = Round64(box.Width), l.H = Round64(box.Height);
+        l.X = PointX(CX, rho - l.W * 0.5L, t) - Extended(l.W / 2);
+        l.Y = PointY(CY, rho - l.H * 0.5L, t) - Extended(l.H / 2);
+        return l;
+    }
+
+    void DrawLabel(TCanvas* c, TAntiAliasedPass* p, const TValueLabel& l) {
+        if (c) {
+            c->SetBrushColor(G.ResolveColor(G.Color()));
+            c->SetBrushStyle(bsClear);
+            c->TextOut(ClampToInt32(l.IX), ClampToInt32(l.IY), l.Text);
+            return;
+        }
+        const std::u16string u = Utf8ToUtf16(l.Text);
+        p->Surface->DrawString(u.c_str(), -1, *p->Font, TGPPointF{float(l.X), float(l.Y)},
                                *p->TextBrush);
+    }
+
+    void DrawValue(TCanvas* c, TAntiAliasedPass* p, std::int64_t i, std::int64_t N, Extended t) {
+        DrawLabel(c, p, ValueLabel(c, p, i, N, t));
+    }
+
+    static bool LabelsMeet(const TValueLabel& a, const TValueLabel& b) {
+        // A text that draws nothing is in nobody's way.
+        if (a.W <= 0 || a.H <= 0 || b.W <= 0 || b.H <= 0) return false;
+        return a.X < b.X + b.W + LabelGap && b.X < a.X + a.W + LabelGap &&
+               a.Y < b.Y + b.H + LabelGap && b.Y < a.Y + a.H + LabelGap;
+    }
+
+    // Every label, then every second, fifth, tenth, ... until no two of them
+    // meet; the ends stay, and a label crowding the last one gives way to it.
+    // Ends that meet each other (a full circle, a tiny dial) leave the first.
+    void ThinnedValues(TCanvas* c, TAntiAliasedPass* p) {
+        const std::int64_t N = S.FTicksMajor.Count();
+        const bool first = !S.FOptions.Contains(soHideFirstValue);
+        const bool last = !S.FOptions.Contains(soHideLastValue);
+        std::unordered_map<std::int64_t, TValueLabel> measured;
+        const auto label = [&](std::int64_t i) -> const TValueLabel& {
+            auto it = measured.find(i);
+            if (it == measured.end()) it = measured.emplace(i, ValueLabel(c, p, i, N, TickAngle(i, N))).first;
+            return it->second;
+        };
+        const auto apart = [&](const std::vector<std::int64_t>& kept) {
+            for (std::size_t a = 0; a < kept.size(); ++a)
+                for (std::size_t b = a + 1; b < kept.size(); ++b)
+                    if (LabelsMeet(label(kept[a]), label(kept[b]))) return false;
+            return true;
+        };
+        std::vector<std::int64_t> kept;
+        for (std::int64_t stride = 1;; stride = NextLabelStride(stride)) {
+            if (stride >= N) {
+                kept.clear();
+                if (first) kept.push_back(0);
+                if (last) kept.push_back(N);
+                if (kept.size() == 2 && !apart(kept)) kept.pop_back();
+                break;
+            }
+            if (N / stride + 2 > LabelLimit) continue;
+            kept.clear();
+            for (std::int64_t i = first ? 0 : stride; i < N; i += stride) kept.push_back(i);
+            if (last) {
+                const std::int64_t keep = first ? 1 : 0;
+                while (kept.size() > std::size_t(keep) && LabelsMeet(label(kept.back()), label(N)))
+                    kept.pop_back();
+                kept.push_back(N);
+            }
+            if (apart(kept)) break;
+        }
+        for (const std::int64_t i : kept) DrawLabel(c, p, label(i));
     }
 
     TScale& S;
@@ -355,9 +759,24 @@ private:
     const std::int64_t Rt;
 };
 
+bool TScale::CaptionMoved() const {
+    // A needle has come to rest on the caption, or left the way it was moved
+    // out of.
+    if (FDirty || !FGauge || !FOptions.Contains(soAutoLabels) || FCaptionBox.IsEmpty()) return false;
+    const TCaptionDial& d = FCaptionDial;
+    return CaptionShift(*this, d.StartAngle, d.CX, d.CY, d.R, d.W, d.H, FCaptionBox,
+                        FGauge->Needles()) != FCaptionShift;
+}
+
 void TScale::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
                   std::int32_t CenterY, std::int32_t DialRadius) {
-    if (FDirty && !Rect.IsEmpty() && FGauge) {
+    // An image made for another size is stale too, whether or not the change
+    // that resized the drawing area said so.
+    const TRect pixels = Canvas.Scale().Map(Rect);
+    const bool stale = FDirty || FBuffer.UnitWidth() != Rect.Width() ||
+                       FBuffer.UnitHeight() != Rect.Height() || FBuffer.Width() != pixels.Width() ||
+                       FBuffer.Height() != pixels.Height() || CaptionMoved();
+    if (stale && !Rect.IsEmpty() && FGauge) {
         // A step that throws leaves the image stale and uncopied.
         TScalePainter(*this, Canvas, Rect, StartAngle, CenterX, CenterY, DialRadius).Rebuild();
         FDirty = false;

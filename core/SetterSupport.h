@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every property setter of the model shares: clamp limits and the
 // compare-then-store step that decides whether anything is reported.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Value types shared by the whole gauge: colours, rectangles, the enumerations
 // of its properties and the scale's option set.
 #pragma once
@@ -99,6 +100,9 @@ enum TScaleOption {
     soPictureStretch,
     soPictureTransparent,
     soZonesAsPercentage,
+    // Thins the values out until none overlaps another, keeping both ends,
+    // and moves the caption off the needles that rest on it.
+    soAutoLabels,
 };
 
 // A set of TScaleOption; bit n stands for the option with ordinal n.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/Collection.h"
 
 #include <gmock/gmock.h>
@@ -5,8 +6,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,6 +160,44 @@ TEST_F(CollectionTest, GrowthSequence) {
     EXPECT_THAT(caps, ElementsAre(0, 4, 8, 12, 28, 44, 60, 76, 95, 118));
 }
 
+// Grow is protected; this list can be asked to grow at any capacity.
+class TGrowingList : public TList {
+public:
+    using TList::Grow;
+};
+
+TEST_F(CollectionTest, GrowthPastTheLimitIsReportedAndChangesNothing) {
+    // Slots past Count are never written, so these capacities cost address
+    // space, not memory.
+    Record();
+    const struct {
+        std::int32_t From, To;
+        bool Reported;
+    } cases[] = {
+        {107374182, ListSizeLimit, false}, // c + c / 4 lands on the limit itself
+        {107374183, 107374183, true},      // one more and the step passes it
+        {ListSizeLimit, ListSizeLimit, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.From);
+        TGrowingList l;
+        l.Add(&l);
+        l.SetCapacity(c.From);
+        Reports.clear();
+        l.Grow();
+        EXPECT_EQ(l.Capacity(), c.To);
+        EXPECT_EQ(l.Count(), 1);
+        EXPECT_EQ(l.Items(0), &l);
+        const std::string asked = std::to_string(c.From + c.From / 4);
+        if (c.Reported)
+            EXPECT_THAT(Reports, ElementsAre(Report(rkListCapacity,
+                                                    "List capacity out of bounds (%d) " + asked,
+                                                    "List capacity out of bounds (" + asked + ")")));
+        else
+            EXPECT_THAT(Reports, IsEmpty());
+    }
+}
+
 // --- TList: ordinary operations -----------------------------------------------
 
 TEST_F(CollectionTest, ListOperations) {
@@ -249,6 +290,7 @@ TEST_F(ListMisuseTest, BadIndexReadsAndWritesNothing) {
     l.Exchange(-2, 0);
     l.Move(0, 3);
     l.Move(7, 0);
+    l.Move(99, 100); // both bad: the new index is the one named
     std::vector<std::string> texts;
     for (const auto& r : Reports) {
         EXPECT_EQ(r.Kind, rkListIndex);
@@ -257,7 +299,8 @@ TEST_F(ListMisuseTest, BadIndexReadsAndWritesNothing) {
     EXPECT_THAT(texts, ElementsAre(std::string(IndexT) + "3", std::string(IndexT) + "-1",
                                    std::string(IndexT) + "3", std::string(IndexT) + "5",
                                    std::string(IndexT) + "3", std::string(IndexT) + "-2",
-                                   std::string(IndexT) + "3", std::string(IndexT) + "7"));
+                                   std::string(IndexT) + "3", std::string(IndexT) + "7",
+                                   std::string(IndexT) + "100"));
     ExpectIntact();
 }
 
@@ -348,17 +391,147 @@ TEST_F(CollectionTest, AddsInsideALockSendOneUpdate) {
 TEST_F(CollectionTest, NestedLocksSendOneUpdateAtTheOutermost) {
     TTestCollection c;
     c.LockUpdates();
-    {
-        TCollection::TUpdateLock inner(c);
+    c.UpdateBatch([&] {
         c.AddItem();
         c.LockUpdates();
         c.AddItem();
         c.UnlockUpdates();
-    }
+    });
     EXPECT_THAT(c.Updates, IsEmpty());
     EXPECT_EQ(c.LockCount(), 1);
     c.UnlockUpdates();
     EXPECT_THAT(c.Updates, ElementsAre(nullptr));
+}
+
+// Logs every lock and unlock, through overrides of both.
+class TLockLoggingCollection : public TTestCollection {
+public:
+    void LockUpdates() override {
+        Log.push_back("lock");
+        TTestCollection::LockUpdates();
+    }
+    void UnlockUpdates() override {
+        Log.push_back("unlock");
+        TTestCollection::UnlockUpdates();
+    }
+    std::vector<std::string> Log;
+};
+
+TEST_F(CollectionTest, BatchesLockThroughTheOverridableOperations) {
+    TTestCollection source;
+    source.AddItem();
+    TLockLoggingCollection c;
+    c.AddItem();
+    c.Assign(source); // its own batch around that of Clear
+    EXPECT_THAT(c.Log, ElementsAre("lock", "lock", "unlock", "unlock"));
+    c.Log.clear();
+    c.Clear();
+    EXPECT_THAT(c.Log, ElementsAre("lock", "unlock"));
+    EXPECT_EQ(c.LockCount(), 0);
+}
+
+// A collection whose change report throws, as one whose owner runs a zone
+// handler that misuses an index under the default reporter.
+class TThrowingCollection : public TTestCollection {
+public:
+    bool Throw = false;
+
+protected:
+    void Update(TCollectionItem* Item) override {
+        TTestCollection::Update(Item);
+        if (Throw) throw EListError("from the report");
+    }
+};
+
+TEST_F(CollectionTest, AFailingReportReachesTheCallerWithTheLockReleased) {
+    TTestCollection source;
+    source.AddItem();
+    struct TCase {
+        const char* Name;
+        std::function<void(TThrowingCollection&)> Change;
+        std::int32_t Count;
+    };
+    const TCase cases[] = {
+        {"Clear", [](TThrowingCollection& c) { c.Clear(); }, 0},
+        {"Delete", [](TThrowingCollection& c) { c.Delete(1); }, 2},
+        {"Assign", [&](TThrowingCollection& c) { c.Assign(source); }, 1},
+        {"SetIndex", [](TThrowingCollection& c) { c.Item(0).SetIndex(2); }, 3},
+        {"Add", [](TThrowingCollection& c) { c.AddItem(); }, 4},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        TThrowingCollection c;
+        for (int i = 0; i < 3; ++i)
+            c.AddItem();
+        c.Throw = true;
+        EXPECT_EQ(ThrownMessage<EListError>([&] { t.Change(c); }), "from the report");
+        EXPECT_EQ(c.LockCount(), 0);
+        EXPECT_EQ(c.Count(), t.Count);
+        // Every item is whole, even one whose attach report failed.
+        EXPECT_THAT(c.Values(), ::testing::Each(7));
+        c.Throw = false;
+        c.Updates.clear();
+        c.AddItem();
+        EXPECT_THAT(c.Updates, ElementsAre(nullptr));
+    }
+}
+
+TEST_F(CollectionTest, ABatchThatThrowsIsStillReportedAndItsOwnErrorGoesOn) {
+    TThrowingCollection c;
+    c.AddItem();
+    c.Updates.clear();
+    c.Throw = true;
+    EXPECT_EQ(ThrownMessage<std::runtime_error>([&] {
+                  c.UpdateBatch([&] {
+                      c.AddItem();
+                      throw std::runtime_error("from the batch");
+                  });
+              }),
+              "from the batch");
+    EXPECT_THAT(c.Updates, ElementsAre(nullptr));
+    EXPECT_EQ(c.LockCount(), 0);
+    EXPECT_EQ(c.Count(), 2);
+}
+
+TEST_F(CollectionTest, AnItemFreedDirectlyDropsAFailingReport) {
+    // The report runs in the item's destructor, where an exception would
+    // end the program.
+    TThrowingCollection c;
+    c.AddItem();
+    TTestItem* doomed = &c.AddItem();
+    c.Updates.clear();
+    c.Throw = true;
+    delete doomed;
+    EXPECT_EQ(c.Count(), 1);
+    EXPECT_THAT(c.Updates, ElementsAre(nullptr));
+}
+
+TEST_F(CollectionTest, AReporterThatFreesTheItemBeingMoved) {
+    for (bool wholeCollection : {false, true}) {
+        for (std::int32_t to : {-1, 3}) {
+            SCOPED_TRACE(std::string(wholeCollection ? "collection" : "item") + " freed, to " +
+                         std::to_string(to));
+            auto c = std::make_unique<TTestCollection>();
+            c->AddItem();
+            TTestItem* victim = &c->AddItem();
+            c->AddItem();
+            c->Updates.clear();
+            SetCollectionReporter([&](const TCollectionReport&) {
+                if (wholeCollection)
+                    c.reset();
+                else
+                    delete victim;
+            });
+            victim->SetIndex(to);
+            if (wholeCollection) {
+                EXPECT_EQ(c, nullptr);
+                continue;
+            }
+            EXPECT_EQ(c->Count(), 2);
+            // The removal only: the freed item reports no move.
+            EXPECT_THAT(c->Updates, ElementsAre(nullptr));
+        }
+    }
 }
 
 TEST_F(CollectionTest, SetIndex) {

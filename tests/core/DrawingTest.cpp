@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact coordinates of the drawing: the dial geometry Paint works out, the
 // plain canvas calls of the scale and the needles, and the renderer calls of
 // the anti-aliased forms, all compared call by call.
@@ -532,6 +533,78 @@ TEST_F(DrawingTest, HugeTickCountsStayBounded) {
     EXPECT_EQ(texts.back(), "100");
 }
 
+TEST_F(DrawingTest, EveryTickPositionOfAReasonableGaugeIsDrawn) {
+    struct Row {
+        const char* Name;
+        std::int32_t Major, Minor, Offset;
+        TScaleOptions Options;
+        std::size_t Lines, Texts;
+    };
+    const Row rows[] = {
+        {"a thousand positions", 100, 10, 0, {soShowMajorTicks, soShowMinorTicks}, 1001, 0},
+        // The ticks reach out from the centre, though their radius is 0.
+        {"ticks offset to the centre", 10, 4, 80, {soShowMajorTicks, soShowMinorTicks}, 41, 0},
+        {"a thousand values", 1000, 1, 0, {soShowValues}, 0, 1001},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TScale& s = gauge.Scale();
+        s.TicksMajor().SetCount(row.Major);
+        s.TicksMinor().SetCount(row.Minor);
+        s.SetTicksOffset(row.Offset);
+        OnlyOptions(row.Options);
+        DrawScale();
+        EXPECT_EQ(canvas.Count("LineTo"), row.Lines);
+        EXPECT_EQ(canvas.Count("TextOut"), row.Texts);
+    }
+}
+
+TEST_F(DrawingTest, DenseOrFarOffTicksDrawABoundedNumberOfMarks) {
+    struct Row {
+        const char* Name;
+        std::int32_t Major, Minor, Offset, Length;
+        std::size_t MaxCalls;
+    };
+    const Row rows[] = {
+        {"65537 values", 65536, 1, 0, 15, 20000},
+        // Every mark lies beyond the image.
+        {"huge counts far off", IntMax, IntMax, -IntMax - 1, 15, 100},
+        // Only the stretch of each tick inside the image can be seen.
+        {"huge counts, offset and lengths", IntMax, IntMax, -IntMax - 1, IntMax, 200000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TScale& s = gauge.Scale();
+        s.TicksMajor().SetCount(row.Major);
+        s.TicksMinor().SetCount(row.Minor);
+        s.SetTicksOffset(row.Offset);
+        s.TicksMajor().SetLength(row.Length);
+        s.TicksMinor().SetLength(row.Length);
+        OnlyOptions({soShowMajorTicks, soShowMinorTicks, soShowValues});
+        DrawScale();
+        EXPECT_LT(canvas.Log().size(), row.MaxCalls);
+    }
+    // Sampled values still end on both ends of the scale.
+    gauge.Scale().SetTicksOffset(0);
+    gauge.Scale().TicksMajor().SetLength(15);
+    gauge.Scale().TicksMajor().SetCount(65536);
+    OnlyOptions({soShowValues});
+    DrawScale();
+    const auto texts = Texts(canvas);
+    ASSERT_GT(texts.size(), 1000u);
+    EXPECT_EQ(texts.front(), "0");
+    EXPECT_EQ(texts.back(), "100");
+}
+
+TEST_F(DrawingTest, ValueTextsKeepEveryDigit) {
+    EXPECT_EQ(gauge.FormatValue(1e600L, 0).size(), 601u);
+    const std::string text = gauge.FormatValue(-1e600L, 2);
+    ASSERT_EQ(text.size(), 605u);
+    EXPECT_EQ(text.front(), '-');
+    EXPECT_EQ(text[602], '.');
+    EXPECT_EQ(gauge.FormatValue(2.5L, 1), "2.5");
+}
+
 TEST_F(DrawingTest, NonFiniteAndHugePositionsStillDraw) {
     for (const Extended position :
          {std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity(),
@@ -800,6 +873,24 @@ TEST_F(AntiAliasedDrawingTest, Needle) {
 TEST_F(AntiAliasedDrawingTest, HugeSizesDoNotOverflow) {
     PaintHugeCases(true);
     EXPECT_THAT(Calls("GdipDrawLine"), Not(IsEmpty()));
+}
+
+TEST_F(AntiAliasedDrawingTest, DiscsAreCutToTheImage) {
+    OnlyOptions({soShowMajorTicks});
+    TTicks& major = gauge.Scale().TicksMajor();
+    major.SetShape(tsCircle);
+    // Discs that cover the image are fills of it, whose edges lie between
+    // pixel centres; discs beyond it are left out.
+    major.SetLength(IntMax);
+    DrawScale();
+    EXPECT_THAT(Calls("GdipFillEllipseI"), IsEmpty());
+    EXPECT_EQ(std::count(Log().begin(), Log().end(), "GdipFillRectangleI(-1,-1,202,202)"), 11);
+
+    major.SetLength(2);
+    gauge.Scale().SetTicksOffset(-100000);
+    DrawScale();
+    EXPECT_THAT(Calls("GdipFillEllipseI"), IsEmpty());
+    EXPECT_THAT(Calls("GdipFillRectangleI"), ElementsAre("GdipFillRectangleI(0,0,200,200)"));
 }
 
 TEST_F(AntiAliasedDrawingTest, NeedleWithoutPixelsDrawsPlainly) {

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The object model of the gauge: limits, change notification, zone order and
 // zone tracking, and what survives event handlers that rearrange the gauge.
+#include "SelfClearing.h"
 #include "TestGauge.h"
 
 #include <gmock/gmock.h>
@@ -8,12 +10,17 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace rondex;
+using rondex::testing::SelfClearing;
+using rondex::testing::SelfClearingCalled;
+using rondex::testing::SelfClearingSurvived;
 using rondex::testing::TTestGauge;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -23,6 +30,7 @@ using TEvents = std::vector<std::string>;
 using TZoneHandler = std::function<void(std::int32_t N, std::int32_t Z)>;
 
 constexpr Extended NaN = std::numeric_limits<Extended>::quiet_NaN();
+constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
 
 void AddZones(TTestGauge& g, std::initializer_list<Extended> Positions) {
     for (Extended p : Positions)
@@ -298,21 +306,50 @@ TEST(ModelRange, MinAndMaxKeepAMillionthApart) {
     EXPECT_NEAR(double(h.Scale().Min()), 99.999999, 1e-9);
 }
 
-TEST(ModelRange, NaNLeavesTheRangeAndTheNeedlesAlone) {
+TEST(ModelRange, TheRangeStaysAMillionthWideAtEveryMagnitude) {
+    // From about 1e6 up Min + 0.000001 rounds to fewer digits than the
+    // millionth has; at 2e15 it rounds back to Min itself.
+    for (Extended at : {0.5L, 1e6L, 1e13L, 2e15L, -2e15L, 1e300L, -1e4000L, 1e4000L}) {
+        std::ostringstream name;
+        name << at;
+        SCOPED_TRACE(name.str());
+        // Max written onto Min, then Min onto Max.
+        TTestGauge g;
+        if (at > 100) g.Scale().SetMax(at * 2);
+        g.Scale().SetMin(at);
+        ASSERT_EQ(g.Scale().Min(), at);
+        g.Scale().SetMax(at);
+        TTestGauge h;
+        if (at < 0) h.Scale().SetMin(at * 2);
+        h.Scale().SetMax(at);
+        ASSERT_EQ(h.Scale().Max(), at);
+        h.Scale().SetMin(at);
+        for (const TScale* s : {&g.Scale(), &h.Scale()}) {
+            EXPECT_GE(s->ScaleRange(), 0.000001L);
+            // And no wider than it must be: one representable value less falls short.
+            EXPECT_LT(std::nextafter(s->Max(), -Inf) - s->Min(), 0.000001L);
+        }
+    }
+}
+
+TEST(ModelRange, NaNAndInfinityLeaveTheRangeAndTheNeedlesAlone) {
     // A needle that has never been checked sits in zone 0 of a gauge without
     // zones, so any re-check would report leaving it.
-    TTestGauge g;
-    g.ResetRecord();
-    g.Scale().SetMax(NaN);
-    g.Scale().SetMin(NaN);
-    EXPECT_EQ(g.Scale().Min(), 0);
-    EXPECT_EQ(g.Scale().Max(), 100);
-    EXPECT_THAT(g.Events, IsEmpty());
-    EXPECT_EQ(g.Invalidations, 0);
+    for (Extended v : {NaN, Inf, -Inf}) {
+        SCOPED_TRACE(double(v));
+        TTestGauge g;
+        g.ResetRecord();
+        g.Scale().SetMax(v);
+        g.Scale().SetMin(v);
+        EXPECT_EQ(g.Scale().Min(), 0);
+        EXPECT_EQ(g.Scale().Max(), 100);
+        EXPECT_THAT(g.Events, IsEmpty());
+        EXPECT_EQ(g.Invalidations, 0);
 
-    // The same needle does report once the range really changes.
-    g.Scale().SetMax(50);
-    EXPECT_THAT(g.Events, ElementsAre("exit 0 0"));
+        // The same needle does report once the range really changes.
+        g.Scale().SetMax(50);
+        EXPECT_THAT(g.Events, ElementsAre("exit 0 0"));
+    }
 }
 
 TEST(ModelRange, ScaleAssignCopiesMaxBeforeMin) {
@@ -914,6 +951,57 @@ TEST(ModelHandlers, ANeedleFreedWhileItIsCopiedFrom) {
     EXPECT_EQ(to.Shape(), nsStraight);
     EXPECT_FALSE(to.Visible());
     EXPECT_EQ(to.Width(), 8);
+}
+
+TEST(ModelHandlers, AnIndexMisusedAfterTheZonesWereEmptied) {
+    // The handler empties the zones, whose report re-checks the needle and
+    // calls the handler again, inside the emptying, for a zone that is gone.
+    // The default reporter's error reaches the code that moved the needle,
+    // and the gauge stays usable.
+    for (bool clear : {true, false}) {
+        SCOPED_TRACE(clear ? "Clear" : "Delete");
+        TTestGauge g;
+        AddZones(g, {20, 40, 60});
+        g.ResetRecord();
+        bool emptied = false;
+        AfterExit(g, [&](std::int32_t, std::int32_t Z) {
+            EXPECT_GE(g.Scale().Zones().Items(Z).Position(), 20);
+            if (std::exchange(emptied, true)) return;
+            if (clear)
+                g.Scale().Zones().Clear();
+            else
+                g.Scale().Zones().Delete(0);
+        });
+
+        EXPECT_THROW(g.SetPosition(50), EListError);
+        EXPECT_THAT(g.Events, ElementsAre("exit 0 0", "exit 0 2"));
+        EXPECT_EQ(g.Scale().Zones().LockCount(), 0);
+        EXPECT_EQ(g.Scale().Zones().Count(), clear ? 0 : 2);
+        g.ResetRecord();
+        g.Scale().Zones().Add();
+        EXPECT_GT(g.Invalidations, 0);
+    }
+}
+
+TEST(ModelHandlers, ZoneHandlersMayClearTheirOwnEvent) {
+    for (bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "enter" : "exit");
+        TTestGauge g;
+        AddZones(g, {20, 60});
+        g.ResetRecord();
+        TNeedleZoneEvent& event = enter ? g.OnNeedleZoneEnter : g.OnNeedleZoneExit;
+        event = SelfClearing(event);
+        g.SetPosition(50);
+        EXPECT_TRUE(SelfClearingCalled);
+        EXPECT_TRUE(SelfClearingSurvived);
+        EXPECT_FALSE(event);
+    }
+    // The font's change event, which editions hook, likewise.
+    TTestGauge g;
+    g.MutableFont().OnChange = SelfClearing(g.MutableFont().OnChange);
+    g.MutableFont().SetHeight(-20);
+    EXPECT_TRUE(SelfClearingCalled);
+    EXPECT_TRUE(SelfClearingSurvived);
 }
 
 TEST(ModelHandlers, AZoneFreedByTheReportOfItsOwnAddition) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A canvas that draws nothing and writes every call down as a compact string,
 // "Name(arg,arg,...)", so drawing tests can compare calls to the pixel.
 // Canvases it hands out for off-screen images write to the same log, so a

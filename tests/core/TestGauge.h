@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A gauge without a toolkit: it counts repaint requests and logs zone events,
 // so tests can see exactly which changes rebuild the scale and which only
 // repaint.
