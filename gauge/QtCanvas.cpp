@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "gauge/QtCanvas.h"
+
+#include "core/Geometry.h"
 
 #include <QFontMetrics>
 #include <QPainterPath>
@@ -25,6 +28,81 @@ QPolygon ToQPolygon(const TPoint* Points, int Count) {
 qreal QtAngle(qreal cx, qreal cy, qreal x, qreal y) {
     return std::atan2(-(y - cy), x - cx) * 180.0 / M_PI;
 }
+
+// QPainter's rasteriser gives up on coordinates far beyond this and draws
+// nothing, so larger shapes are cut to the visible area first.
+constexpr double CoordLimit = double(1 << 20);
+
+// Sutherland-Hodgman against a box; a fill needs nothing more.
+QPolygonF ClipPolygon(QPolygonF P, const QRectF& Box) {
+    for (int edge = 0; edge < 4 && !P.isEmpty(); ++edge) {
+        const double bound = edge == 0 ? Box.left() : edge == 1 ? Box.right() : edge == 2 ? Box.top() : Box.bottom();
+        const auto inside = [&](const QPointF& p) {
+            return edge == 0 ? p.x() >= bound : edge == 1 ? p.x() <= bound : edge == 2 ? p.y() >= bound : p.y() <= bound;
+        };
+        const auto cut = [&](const QPointF& a, const QPointF& b) {
+            if (edge < 2) return QPointF(bound, a.y() + (bound - a.x()) / (b.x() - a.x()) * (b.y() - a.y()));
+            return QPointF(a.x() + (bound - a.y()) / (b.y() - a.y()) * (b.x() - a.x()), bound);
+        };
+        QPolygonF out;
+        out.reserve(P.size() + 4);
+        for (qsizetype i = 0; i < P.size(); ++i) {
+            const QPointF& cur = P[i];
+            const QPointF& prev = P[(i + P.size() - 1) % P.size()];
+            if (inside(cur)) {
+                if (!inside(prev)) out << cut(prev, cur);
+                out << cur;
+            } else if (inside(prev)) {
+                out << cut(prev, cur);
+            }
+        }
+        P = std::move(out);
+    }
+    return P;
+}
+
+// The part inside Clip of the ellipse with centre (cx, cy) and half axes a
+// and b, as a polygon whose sides stay within a tenth of a pixel of the
+// curve. Only the stretch of the curve that can reach Clip is walked, so a
+// disc the size of the int range costs a few hundred points.
+QPolygonF VisibleEllipse(double cx, double cy, double a, double b, const QRectF& Clip) {
+    if (!(a > 0 && b > 0) || cx + a < Clip.left() || cx - a > Clip.right() || cy + b < Clip.top() ||
+        cy - b > Clip.bottom())
+        return {};
+    const QPointF corners[4] = {Clip.topLeft(), Clip.topRight(), Clip.bottomRight(), Clip.bottomLeft()};
+    // In the ellipse's own units it is the unit circle.
+    const auto unit = [&](const QPointF& p) { return QPointF((p.x() - cx) / a, (p.y() - cy) / b); };
+    bool covered = true;
+    for (const QPointF& c : corners) {
+        const QPointF u = unit(c);
+        covered = covered && u.x() * u.x() + u.y() * u.y() <= 1;
+    }
+    if (covered) return QPolygonF(QList<QPointF>(std::begin(corners), std::end(corners)));
+    double t0 = 0, t1 = 2 * M_PI;
+    QPolygonF path;
+    if (!Clip.contains(QPointF(cx, cy))) {
+        // Clip lies within the sector its corners span, less than half a turn.
+        const QPointF u0 = unit(corners[0]);
+        const double first = std::atan2(u0.y(), u0.x());
+        t0 = t1 = first;
+        for (const QPointF& c : corners) {
+            const QPointF u = unit(c);
+            double t = std::atan2(u.y(), u.x());
+            t += 2 * M_PI * std::round((first - t) / (2 * M_PI));
+            t0 = std::min(t0, t);
+            t1 = std::max(t1, t);
+        }
+        path << QPointF(cx, cy);
+    }
+    const double step = std::min(M_PI / 32, std::sqrt(0.8 / std::max(a, b)));
+    const int n = int(std::min(std::ceil((t1 - t0) / step), 65536.0));
+    path.reserve(n + 2);
+    for (int i = 0; i <= n; ++i) {
+        const double t = t0 + (t1 - t0) * i / n;
+        path << QPointF(cx + a * std::cos(t), cy + b * std::sin(t));
+    }
+    return ClipPolygon(std::move(path), Clip);
+}
 } // namespace
 
 QImage WrapBitmap(TBitmap& Bitmap) {
@@ -37,18 +115,28 @@ QImage WrapBitmap(const TBitmap& Bitmap) {
                   Bitmap.Stride(), QImage::Format_RGB32);
 }
 
+namespace {
+// g++ at -O2 leaves a fill of unknown length scalar, a store and three loop
+// steps per pixel; blocks of eight fixed stores are merged into vector stores
+// by both compilers, and the tail stays short.
+void FillPixels(std::uint32_t* Row, std::int32_t Count, std::uint32_t Pixel) {
+    for (; Count >= 8; Count -= 8, Row += 8)
+        for (int i = 0; i < 8; ++i) Row[i] = Pixel;
+    for (; Count > 0; --Count) *Row++ = Pixel;
+}
+} // namespace
+
 void InstallFontSubstitutes() {
-    for (const char* family : {"MS Sans Serif", "MS Shell Dlg 2", "Arial", "Tahoma"})
-        QFont::insertSubstitution(QLatin1String(family), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Goudy Old Style"), QStringLiteral("DejaVu Serif"));
+    for (const TFontSubstitute& s : FontSubstitutes())
+        QFont::insertSubstitution(QLatin1String(s.Family), QLatin1String(s.LookAlike));
 }
 
 QFont ToQFont(const TFont& Font) {
     QFont f(ToQString(Font.Name()));
     // Negative heights give the character height, positive ones the cell
     // height, which includes the internal leading (about a fifth).
-    const int h = Font.Height();
-    f.setPixelSize(std::max(1, h < 0 ? -h : h * 4 / 5));
+    const std::int64_t h = Font.Height();
+    f.setPixelSize(int(std::clamp<std::int64_t>(h < 0 ? -h : h * 4 / 5, 1, MaxFontPixels)));
     f.setBold(Font.Style() & fsBold);
     f.setItalic(Font.Style() & fsItalic);
     f.setUnderline(Font.Style() & fsUnderline);
@@ -75,6 +163,7 @@ TColor FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 TQtCanvas::TQtCanvas(QPainter& Painter, std::optional<TPixelBuffer> Pixels)
     : FPainter(Painter), FPixels(Pixels) {
+    if (Pixels) FScale = {Pixels->ScaleX, Pixels->ScaleY};
     FPainter.setRenderHint(QPainter::Antialiasing, false);
     FPainter.setRenderHint(QPainter::TextAntialiasing, false);
 }
@@ -82,9 +171,13 @@ TQtCanvas::TQtCanvas(QPainter& Painter, std::optional<TPixelBuffer> Pixels)
 TQtCanvas::TQtCanvas(TBitmap& Target)
     : FOwnImage(std::make_unique<QImage>(WrapBitmap(Target))),
       FOwnPainter(std::make_unique<QPainter>(FOwnImage.get())), FPainter(*FOwnPainter),
-      FPixels(Target.PixelBuffer()) {
+      FPixels(Target.PixelBuffer()), FScale(Target.Scale()) {
     FPainter.setRenderHint(QPainter::Antialiasing, false);
     FPainter.setRenderHint(QPainter::TextAntialiasing, false);
+    // Lines, curves and glyphs are drawn at the pixels' own resolution: the
+    // detail a high-density screen can show, where a scaled copy would
+    // only repeat pixels.
+    if (!FScale.Unit()) FPainter.scale(FScale.X, FScale.Y);
 }
 
 TQtCanvas::~TQtCanvas() {
@@ -162,7 +255,12 @@ void TQtCanvas::Polyline(const TPoint* Points, int Count) {
 void TQtCanvas::Polygon(const TPoint* Points, int Count) {
     ApplyPen();
     FPainter.setBrush(CurrentBrush());
-    FPainter.drawPolygon(ToQPolygon(Points, Count));
+    const QPolygon polygon = ToQPolygon(Points, Count);
+    FPainter.drawPolygon(polygon);
+    // The one-pixel outline leaves out the last pixel of each side, and at a
+    // corner where the next side leaves steeply it is not painted either;
+    // an outline drawn with the pen includes its corners.
+    if (FPenStyle != psClear && FPenWidth <= 1) FPainter.drawPoints(polygon);
 }
 
 void TQtCanvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
@@ -185,38 +283,73 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
     ApplyPen();
     FPainter.setBrush(CurrentBrush());
     // The box's right and bottom are exclusive; an aliased QRect covers w + 1.
-    FPainter.drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+    const std::int64_t w = std::int64_t(X2) - X1 - 1, h = std::int64_t(Y2) - Y1 - 1;
+    const auto near = [](double v) { return std::fabs(v) <= CoordLimit; };
+    if (near(X1) && near(Y1) && near(double(w)) && near(double(h))) {
+        FPainter.drawEllipse(QRect(X1, Y1, int(w), int(h)));
+        return;
+    }
+    // Cut to the visible area, with room for the pen, so the cut edges are
+    // never seen.
+    const QRectF area = DeviceArea();
+    const double margin = std::max(1, FPenWidth) + 2.0;
+    const QPolygonF visible =
+        VisibleEllipse(X1 + w / 2.0, Y1 + h / 2.0, std::fabs(w / 2.0), std::fabs(h / 2.0),
+                       area.adjusted(-margin, -margin, margin, margin));
+    if (visible.size() >= 3) FPainter.drawPolygon(visible);
+}
+
+QRectF TQtCanvas::DeviceArea() const {
+    const QPaintDevice* device = FPainter.device();
+    const QRectF pixels(0, 0, device ? device->width() : 0, device ? device->height() : 0);
+    return FPainter.deviceTransform().inverted().mapRect(pixels);
 }
 
 void TQtCanvas::FillRect(const TRect& Box) {
     if (Box.IsEmpty()) return;
     if (!FPixels) {
-        FPainter.fillRect(QRect(Box.Left, Box.Top, Box.Width(), Box.Height()), ToQColor(FBrushColor));
+        // Boxes may span the whole int range, whose width QRect cannot hold;
+        // no device reaches past the limit.
+        const double l = std::max<double>(Box.Left, -CoordLimit);
+        const double t = std::max<double>(Box.Top, -CoordLimit);
+        const double r = std::min<double>(Box.Right, CoordLimit);
+        const double b = std::min<double>(Box.Bottom, CoordLimit);
+        if (l >= r || t >= b) return;
+        FPainter.fillRect(QRect(int(l), int(t), int(r - l), int(b - t)), ToQColor(FBrushColor));
         return;
     }
     // QPainter fills a rectangle one scanline call at a time, which makes the
     // frames' one-pixel columns cost more than the needle; with the pixels at
     // hand each row is a plain fill. The raster painter has nothing pending.
-    const std::int32_t x0 = std::max(Box.Left, 0), x1 = std::min(Box.Right, FPixels->Width);
-    const std::int32_t y0 = std::max(Box.Top, 0), y1 = std::min(Box.Bottom, FPixels->Height);
+    // Scaled, each edge goes to its nearest pixel edge, so that boxes side by
+    // side leave no seam between them at any density.
+    const TRect pixels = FScale.Map(Box);
+    const std::int32_t x0 = std::max(pixels.Left, 0), x1 = std::min(pixels.Right, FPixels->Width);
+    const std::int32_t y0 = std::max(pixels.Top, 0), y1 = std::min(pixels.Bottom, FPixels->Height);
     if (x0 >= x1 || y0 >= y1) return;
     const std::uint32_t pixel = ColorToPixel(FBrushColor);
     auto* row = reinterpret_cast<unsigned char*>(FPixels->Bits) + std::ptrdiff_t(y0) * FPixels->Stride;
     for (std::int32_t y = y0; y < y1; ++y, row += FPixels->Stride)
-        std::fill(reinterpret_cast<std::uint32_t*>(row) + x0, reinterpret_cast<std::uint32_t*>(row) + x1, pixel);
+        FillPixels(reinterpret_cast<std::uint32_t*>(row) + x0, x1 - x0, pixel);
 }
 
 void TQtCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) {
     const QString s = ToQString(Text);
     const QFontMetrics fm(FFont);
+    const std::int64_t width = fm.horizontalAdvance(s), height = fm.height();
     // A solid brush paints the text's cell first, as an opaque text
     // background does; a clear one leaves the pixels behind the glyphs alone.
     if (FBrushStyle == bsSolid)
-        FPainter.fillRect(QRect(X, Y, fm.horizontalAdvance(s), fm.height()), ToQColor(FBrushColor));
+        FillRect({X, Y, ClampToInt32(X + width), ClampToInt32(Y + height)});
+    // Text placed anywhere in the int range: text beyond what any device
+    // shows is left out before its baseline could overflow.
+    if (double(X) + width < -CoordLimit || double(X) > CoordLimit ||
+        double(Y) + height < -CoordLimit || double(Y) > CoordLimit)
+        return;
     FPainter.save();
     FPainter.setFont(FFont);
     FPainter.setPen(FFontColor);
-    FPainter.drawText(QPoint(X, Y + fm.ascent()), s);
+    FPainter.drawText(QPoint(X, int(Y + std::int64_t(fm.ascent()))), s);
     FPainter.restore();
 }
 
@@ -229,24 +362,43 @@ std::int32_t TQtCanvas::TextHeight(const std::string&) { return QFontMetrics(FFo
 void TQtCanvas::StretchDraw(const TRect& Box, const TGraphic& Graphic) {
     if (Graphic.Pixels().Empty() || Box.IsEmpty()) return;
     const QRect target(Box.Left, Box.Top, Box.Width(), Box.Height());
-    const QImage source = WrapBitmap(Graphic.Pixels());
-    const auto transparent = Graphic.TransparentPixel();
-    if (!transparent) {
-        FPainter.drawImage(target, source);
+    const TBitmap* keyed = Graphic.KeyedPixels();
+    if (!keyed) {
+        FPainter.drawImage(target, WrapBitmap(Graphic.Pixels()));
         return;
     }
-    QImage keyed = source.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < keyed.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(keyed.scanLine(y));
-        for (int x = 0; x < keyed.width(); ++x)
-            if ((row[x] | 0xFF000000u) == *transparent) row[x] = 0;
-    }
-    FPainter.drawImage(target, keyed);
+    FPainter.drawImage(target, QImage(reinterpret_cast<const uchar*>(keyed->Bits()), keyed->Width(),
+                                      keyed->Height(), keyed->Stride(), QImage::Format_ARGB32));
 }
 
 void TQtCanvas::Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
     if (Image.Empty()) return;
+    // A scaled image holds pixels of this canvas, copied one to one.
+    if (!FScale.Unit() && FPixels)
+        return TCanvas::DrawPart(X, Y, Image, {0, 0, Image.UnitWidth(), Image.UnitHeight()});
+    if (!Image.Scale().Unit())
+        return FPainter.drawImage(QRect(X, Y, Image.UnitWidth(), Image.UnitHeight()),
+                                  WrapBitmap(Image));
     FPainter.drawImage(QPoint(X, Y), WrapBitmap(Image));
+}
+
+void TQtCanvas::DrawPart(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source) {
+    // Rows copied straight into the pixels skip QPainter's per-call set-up,
+    // which costs more than the copy itself for a needle's box.
+    if (FPixels) return TCanvas::DrawPart(X, Y, Image, Source);
+    if (Image.Empty() || Source.IsEmpty()) return;
+    if (!Image.Scale().Unit()) {
+        const TRect pixels = Image.Scale().Cover(Source);
+        const double sx = Image.Scale().X, sy = Image.Scale().Y;
+        FPainter.drawImage(QRectF(pixels.Left / sx, pixels.Top / sy, pixels.Width() / sx,
+                                  pixels.Height() / sy)
+                               .translated(X - Source.Left, Y - Source.Top),
+                           WrapBitmap(Image),
+                           QRect(pixels.Left, pixels.Top, pixels.Width(), pixels.Height()));
+        return;
+    }
+    FPainter.drawImage(QPoint(X, Y), WrapBitmap(Image),
+                       QRect(Source.Left, Source.Top, Source.Width(), Source.Height()));
 }
 
 std::optional<TPixelBuffer> TQtCanvas::Pixels() { return FPixels; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain canvas of the full edition: QPainter with anti-aliasing off.
 #pragma once
 
@@ -24,6 +25,9 @@ QImage WrapBitmap(const TBitmap& Bitmap);
 // calls it; calling it again does no harm.
 void InstallFontSubstitutes();
 // The Qt font for a gauge font, and back.
+// The pixel size is held to MaxFontPixels: the gauge keeps any height it is
+// given, but glyphs beyond a screen's size only fill Qt's glyph cache.
+inline constexpr int MaxFontPixels = 2048;
 QFont ToQFont(const TFont& Font);
 void AssignQFont(TFont& Target, const QFont& Font);
 QColor ToQColor(TColor ResolvedColor);
@@ -32,9 +36,10 @@ TColor FromQColor(const QColor& Color);
 class TQtCanvas final : public TCanvas {
 public:
     // Draws with Painter, which must be active for the life of the canvas.
-    // Pixels, when given, are the pixels under Painter's origin.
+    // Pixels, when given, are the pixels under Painter's origin, at the scale
+    // Painter already draws at.
     explicit TQtCanvas(QPainter& Painter, std::optional<TPixelBuffer> Pixels = std::nullopt);
-    // Draws on Target through a painter of its own.
+    // Draws on Target through a painter of its own, in Target's units.
     explicit TQtCanvas(TBitmap& Target);
     ~TQtCanvas() override;
 
@@ -60,8 +65,10 @@ public:
     std::int32_t TextHeight(const std::string& Text) override;
     void StretchDraw(const TRect& Box, const TGraphic& Graphic) override;
     void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
+    void DrawPart(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source) override;
 
     std::optional<TPixelBuffer> Pixels() override;
+    TPixelScale Scale() const override { return FScale; }
     std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) override;
 
 private:
@@ -69,11 +76,14 @@ private:
     // calls it first.
     void ApplyPen();
     QBrush CurrentBrush() const;
+    // The device's pixels in the painter's coordinates.
+    QRectF DeviceArea() const;
 
     std::unique_ptr<QImage> FOwnImage;
     std::unique_ptr<QPainter> FOwnPainter;
     QPainter& FPainter;
     std::optional<TPixelBuffer> FPixels;
+    TPixelScale FScale;
 
     TColor FPenColor = clBlack;
     std::int32_t FPenWidth = 1;

@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "gauge/Rondex.h"
 
 #include "gauge/QtCanvas.h"
 
-#include <QBackingStore>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLocale>
 #include <QMouseEvent>
@@ -13,8 +15,15 @@
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QTimer>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace rondex {
 
@@ -40,6 +49,7 @@ TCustomRondex::TCustomRondex(QWidget* Owner) : QWidget(Owner) {
     resize(200, 200);
     if (!Owner) ApplyStandaloneDefaults();
     UpdateBackgroundAttributes();
+    StartAnnouncing();
 }
 
 TCustomRondex::~TCustomRondex() { FFont.OnChange = nullptr; }
@@ -67,10 +77,12 @@ void TCustomRondex::SetParentBackground(bool Value) {
 }
 
 void TCustomRondex::UpdateBackgroundAttributes() {
-    // The paint covers the whole client area, so nothing needs erasing unless
-    // the parent is to show through.
-    setAttribute(Qt::WA_OpaquePaintEvent, !FParentBackground);
-    setAttribute(Qt::WA_NoSystemBackground, !FParentBackground);
+    // The paint covers the whole client area, the parent's background
+    // included: the gauge fetches that itself, and only when the scale image
+    // is rebuilt. A see-through widget would have Qt repaint the parent under
+    // it on every paint, even for a needle move.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setAttribute(Qt::WA_NoSystemBackground, true);
     setAutoFillBackground(false);
 }
 
@@ -78,10 +90,10 @@ void TCustomRondex::BeginLoading() { ++FLoading; }
 
 void TCustomRondex::EndLoading() {
     if (FLoading == 0) return;
-    if (--FLoading == 0) {
-        CheckNeedleZones();
-        InvalidateGauge();
-    }
+    // No zone check here: as after reading a stored form, each needle works
+    // out its zone at its next trigger (a move, a range or zone change), so
+    // finishing the load raises no zone event of its own.
+    if (--FLoading == 0) InvalidateGauge();
 }
 
 TColor TCustomRondex::SystemColor(int Index) const {
@@ -124,21 +136,24 @@ bool TCustomRondex::event(QEvent* Event) {
     if (Event->type() != QEvent::Paint) return QWidget::event(Event);
     const auto t0 = std::chrono::steady_clock::now();
     const bool handled = QWidget::event(Event);
+    // Over whatever the paint drew, as Qt's own controls show their focus.
+    if (Interactive() && hasFocus()) PaintFocusFrame();
     const auto t1 = std::chrono::steady_clock::now();
     FPaintTime = std::chrono::duration<Extended>(t1 - t0).count();
-    if (OnPaint) OnPaint(this);
+    // Each event is called through a copy, so a handler may clear or replace it.
+    if (const TNotifyEvent handler = OnPaint) handler(this);
+    emit painted();
     return handled;
 }
 
-std::optional<TPixelBuffer> TCustomRondex::BackingStorePixels(QPainter& Painter,
-                                                             const QRect& Client,
-                                                             const QRegion& Exposed) const {
+std::optional<TPixelBuffer> TCustomRondex::BackingStorePixels(QPainter& Painter, const QRect& Client,
+                                                             qreal Ratio) const {
     // On raster back ends the painter draws straight into the backing store's
-    // image; the renderer can work on those pixels in place, as long as the
-    // whole client area is being repainted and nothing scales it.
+    // image; the renderer can work on those pixels in place, as long as
+    // nothing scales them. Only the exposed parts of them are written: the
+    // layer and the back buffer are copied part by part.
     QPaintEngine* engine = Painter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !Exposed.contains(Client))
-        return std::nullopt;
+    if (!engine || engine->type() != QPaintEngine::Raster) return std::nullopt;
     QPaintDevice* device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image) return std::nullopt;
     auto* image = static_cast<QImage*>(device);
@@ -146,77 +161,174 @@ std::optional<TPixelBuffer> TCustomRondex::BackingStorePixels(QPainter& Painter,
         image->format() != QImage::Format_RGB32)
         return std::nullopt;
     const QTransform& t = Painter.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || image->devicePixelRatio() != 1.0)
+    // On a high-density screen the painter scales by the image's own ratio,
+    // and the client's pixels are those the scaled canvases fill.
+    const qreal ratio = Ratio;
+    if (ratio == 1 && (t.type() > QTransform::TxTranslate || image->devicePixelRatio() != 1.0))
         return std::nullopt;
-    const QPoint origin = t.map(Client.topLeft());
-    const QRect inside = QRect(origin, Client.size()) & image->rect();
-    if (inside.topLeft() != origin || inside.size() != Client.size()) return std::nullopt;
+    const TRect pixels = ClientPixels(Client, ratio);
+    const QPoint origin = t.map(QPointF(0, 0)).toPoint() + QPoint(pixels.Left, pixels.Top);
+    const QSize size(pixels.Width(), pixels.Height());
+    const QRect inside = QRect(origin, size) & image->rect();
+    if (size.isEmpty() || inside.topLeft() != origin || inside.size() != size) return std::nullopt;
     return TPixelBuffer{reinterpret_cast<std::uint32_t*>(image->scanLine(origin.y())) + origin.x(),
-                        Client.width(), Client.height(), std::int32_t(image->bytesPerLine())};
+                        size.width(),
+                        size.height(),
+                        std::int32_t(image->bytesPerLine()),
+                        double(size.width()) / Client.width(),
+                        double(size.height()) / Client.height()};
+}
+
+TRect TCustomRondex::ClientPixels(const QRect& Client, qreal Ratio) {
+    // Where the client's edges land from the widget's own origin, as the
+    // edge around it lands: the two meet without a seam at any ratio.
+    const TPixelScale scale{Ratio, Ratio};
+    return scale.Map({Client.left(), Client.top(), Client.left() + Client.width(),
+                      Client.top() + Client.height()});
+}
+
+qreal TCustomRondex::PixelDensity(QPainter& Painter) {
+    // Only the device's own ratio: a painter that a caller scaled (a
+    // thumbnail, a zoom) draws through QPainter as it always has, without
+    // rebuilding the layers for a scale it may never show again.
+    const QPaintEngine* engine = Painter.paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device) return 1;
+    const qreal ratio = device->devicePixelRatio();
+    if (!(ratio > 0) || ratio == 1) return 1;
+    const QTransform& t = Painter.deviceTransform();
+    if (t.type() != QTransform::TxScale ||
+        !qFuzzyCompare(t.m11(), ratio) || !qFuzzyCompare(t.m22(), ratio))
+        return 1;
+    return ratio;
 }
 
 void TCustomRondex::paintEvent(QPaintEvent* Event) {
     QPainter painter(this);
-    if (BorderStyle() == bsSingle) PaintSunkenEdge(painter);
     const QRect client = contentsRect();
+    // The edge lies outside the client area, which a needle never leaves.
+    if (BorderStyle() == bsSingle && !client.contains(Event->region().boundingRect()))
+        PaintSunkenEdge(painter, rect());
     if (client.isEmpty()) return;
     const TRect area{0, 0, client.width(), client.height()};
 
     // Exceptions must not cross Qt's event loop; a failed paint leaves the
     // scale image stale, so the next paint tries again.
     try {
-        // The anti-aliased needles and the copy of the parent's background
-        // need pixels; plain drawing only goes faster with them.
-        const bool needPixels = AntiAliased() || (FParentBackground && Scale().Dirty());
-        const auto direct = BackingStorePixels(painter, client, Event->region());
-        if (!needPixels || direct) {
-            // Only the window's own backing store has had the parent painted
-            // under us; grab() and render() hand us a bare image.
-            QBackingStore* store = window()->backingStore();
-            FParentPaintedUnder = direct && store &&
-                                  store->paintDevice() == painter.paintEngine()->paintDevice();
-            painter.translate(client.topLeft());
+        // The exposed boxes in client coordinates; a needle move exposes
+        // where the needle was and where it is.
+        const QRegion exposed = Event->region().translated(-client.topLeft()) &
+                                QRect(0, 0, client.width(), client.height());
+        std::vector<TRect> parts;
+        parts.reserve(std::size_t(exposed.rectCount()));
+        for (const QRect& r : exposed)
+            parts.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+        if (parts.empty()) return;
+        const qreal ratio = PixelDensity(painter);
+        const auto direct = BackingStorePixels(painter, client, ratio);
+        painter.translate(client.topLeft());
+        if (ratio != 1) {
+            // Both passes draw the layers and the needles at the screen's
+            // pixels, in a back buffer of them, which then shows only the
+            // exposed parts: a needle move stays a partial repaint.
+            const TRect pixels = ClientPixels(client, ratio);
+            FBackBuffer.SetScaledSize(area.Right, area.Bottom, pixels.Width(), pixels.Height());
+            {
+                TQtCanvas canvas(FBackBuffer);
+                PaintParts(canvas, area, parts.data(), int(parts.size()));
+            }
+            QImage shown = WrapBitmap(FBackBuffer);
+            if (!direct) {
+                painter.drawImage(QRect(0, 0, area.Right, area.Bottom), shown);
+                return;
+            }
             TQtCanvas canvas(painter, direct);
-            Paint(canvas, area);
-            FParentPaintedUnder = false;
+            for (const TRect& part : parts) canvas.DrawPart(part.Left, part.Top, FBackBuffer, part);
             return;
         }
+        if (!AntiAliased() && !direct) {
+            // A scaled painter draws the scale and needles sharper than a
+            // scaled copy of the layer would show them. The parent's
+            // background needs pixels to land on.
+            if (!(FParentBackground && Scale().Dirty())) {
+                TQtCanvas canvas(painter);
+                return Paint(canvas, area);
+            }
+            FBackBuffer.SetSize(area.Right, area.Bottom);
+            {
+                TQtCanvas canvas(FBackBuffer);
+                Paint(canvas, area);
+            }
+            painter.drawImage(QPoint(0, 0), WrapBitmap(FBackBuffer));
+            return;
+        }
+        if (!AntiAliased()) {
+            // The painter keeps the needles to the exposed region; the layer
+            // is copied part by part.
+            TQtCanvas canvas(painter, direct);
+            PaintParts(canvas, area, parts.data(), int(parts.size()));
+            return;
+        }
+        // The renderer would not draw the same pixels on a surface cut to
+        // the exposed parts, so it draws on the whole back buffer, whose
+        // parts alone are shown.
         FBackBuffer.SetSize(area.Right, area.Bottom);
         {
             TQtCanvas canvas(FBackBuffer);
-            Paint(canvas, area);
+            PaintParts(canvas, area, parts.data(), int(parts.size()));
         }
-        painter.drawImage(client.topLeft(), WrapBitmap(FBackBuffer));
+        if (!direct) {
+            painter.drawImage(QPoint(0, 0), WrapBitmap(FBackBuffer));
+            return;
+        }
+        TQtCanvas canvas(painter, direct);
+        for (const TRect& part : parts) canvas.DrawPart(part.Left, part.Top, FBackBuffer, part);
     } catch (...) {
-        FParentPaintedUnder = false;
     }
 }
 
+void TCustomRondex::InvalidateNeedleArea(const TRect& Before, const TRect& After) {
+    const QPoint at = contentsRect().topLeft();
+    // Held to the widget before the boxes' sizes are taken: a needle's box
+    // can span more than an int.
+    const TRect widget{-at.x(), -at.y(), width() - at.x(), height() - at.y()};
+    for (const TRect* r : {&Before, &After}) {
+        const TRect box{std::max(r->Left, widget.Left), std::max(r->Top, widget.Top),
+                        std::min(r->Right, widget.Right), std::min(r->Bottom, widget.Bottom)};
+        if (!box.IsEmpty()) update(QRect(box.Left, box.Top, box.Width(), box.Height()).translated(at));
+    }
+    AnnounceChanges();
+}
+
 void TCustomRondex::PaintParentBackground(TCanvas& Canvas) {
-    if (FParentPaintedUnder || !parentWidget()) return;
+    if (!parentWidget()) return;
     // The canvas's pixels are the client area's, in the back buffer or in
     // the paint device itself.
     const auto pixels = Canvas.Pixels();
     if (!pixels) return;
     QImage target(reinterpret_cast<uchar*>(pixels->Bits), pixels->Width, pixels->Height,
                   pixels->Stride, QImage::Format_RGB32);
+    // The parent draws at the pixels' density, as sharp as the gauge over it.
+    if (pixels->ScaleX != 1) target.setDevicePixelRatio(pixels->ScaleX);
     QPainter p(&target);
     parentWidget()->render(&p, QPoint(-contentsRect().left(), -contentsRect().top()),
                            QRegion(geometry()), QWidget::DrawWindowBackground);
 }
 
-void TCustomRondex::PaintSunkenEdge(QPainter& Painter) {
+void TCustomRondex::PaintSunkenEdge(QPainter& Painter, const QRect& Box) {
     // A 3-D client edge: shadow and highlight outside, dark shadow and light
     // inside, two pixels in all. QRect's right and bottom are the last
     // column and row already.
-    const QRect r = rect();
+    // Filled as one-pixel boxes, not stroked: on a scaled painter a box
+    // covers exactly the pixels of its units, where a line's pen lands on
+    // half pixels and may leave the outermost row out.
+    const QRect r = Box;
     const auto edge = [&](const QRect& box, TColor tl, TColor br) {
-        Painter.setPen(ToQColor(ResolveColor(tl)));
-        Painter.drawLine(box.bottomLeft(), box.topLeft());
-        Painter.drawLine(box.topLeft(), box.topRight());
-        Painter.setPen(ToQColor(ResolveColor(br)));
-        Painter.drawLine(box.topRight(), box.bottomRight());
-        Painter.drawLine(box.bottomRight(), box.bottomLeft());
+        const QColor light = ToQColor(ResolveColor(tl)), dark = ToQColor(ResolveColor(br));
+        Painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), light);
+        Painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), light);
+        Painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), dark);
+        Painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), dark);
     };
     edge(r, clBtnShadow, clBtnHighlight);
     edge(r.adjusted(1, 1, -1, -1), FullSystemColor(21), FullSystemColor(22));
@@ -250,36 +362,117 @@ void TCustomRondex::moveEvent(QMoveEvent* Event) {
 
 void TCustomRondex::enterEvent(QEnterEvent* Event) {
     QWidget::enterEvent(Event);
-    if (OnMouseEnter) OnMouseEnter(this);
+    if (const TNotifyEvent handler = OnMouseEnter) handler(this);
 }
 
 void TCustomRondex::leaveEvent(QEvent* Event) {
     QWidget::leaveEvent(Event);
-    if (OnMouseLeave) OnMouseLeave(this);
+    if (const TNotifyEvent handler = OnMouseLeave) handler(this);
 }
 
 void TCustomRondex::mousePressEvent(QMouseEvent* Event) {
     FPressed = Event->button() == Qt::LeftButton;
     const QPoint p = Event->position().toPoint();
-    if (OnMouseDown) OnMouseDown(this, Event->button(), Event->modifiers(), p.x(), p.y());
+    if (const TMouseEvent handler = OnMouseDown)
+        handler(this, Event->button(), Event->modifiers(), p.x(), p.y());
+    if (Event->button() == Qt::LeftButton)
+        FDrag.Press(*this, InputClient(), Event->position().x(), Event->position().y());
 }
 
 void TCustomRondex::mouseReleaseEvent(QMouseEvent* Event) {
     const QPoint p = Event->position().toPoint();
-    if (OnMouseUp) OnMouseUp(this, Event->button(), Event->modifiers(), p.x(), p.y());
+    if (Event->button() == Qt::LeftButton) FDrag.Release();
+    if (const TMouseEvent handler = OnMouseUp)
+        handler(this, Event->button(), Event->modifiers(), p.x(), p.y());
     const bool click = FPressed && Event->button() == Qt::LeftButton && rect().contains(p);
     FPressed = false;
-    if (click && OnClick) OnClick(this);
+    if (!click) return;
+    if (const TNotifyEvent handler = OnClick) handler(this);
 }
 
 void TCustomRondex::mouseMoveEvent(QMouseEvent* Event) {
     const QPoint p = Event->position().toPoint();
-    if (OnMouseMove) OnMouseMove(this, Event->modifiers(), p.x(), p.y());
+    if (const TMouseMoveEvent handler = OnMouseMove)
+        handler(this, Event->modifiers(), p.x(), p.y());
+    if (Event->buttons() & Qt::LeftButton)
+        FDrag.Move(*this, InputClient(), Event->position().x(), Event->position().y());
 }
 
 void TCustomRondex::mouseDoubleClickEvent(QMouseEvent* Event) {
     QWidget::mouseDoubleClickEvent(Event);
-    if (OnDblClick) OnDblClick(this);
+    if (const TNotifyEvent handler = OnDblClick) handler(this);
+}
+
+// --- Interaction ----------------------------------------------------------
+
+TRect TCustomRondex::InputClient() const {
+    const QRect c = contentsRect();
+    return {c.left(), c.top(), c.left() + c.width(), c.top() + c.height()};
+}
+
+void TCustomRondex::wheelEvent(QWheelEvent* Event) {
+    // A gauge that only shows lets its parent scroll.
+    if (!Interactive()) return QWidget::wheelEvent(Event);
+    int delta = Event->angleDelta().y() != 0 ? Event->angleDelta().y() : Event->angleDelta().x();
+    if (Event->inverted()) delta = -delta;
+    // Fine-grained wheels send parts of a notch; they add up to whole steps.
+    FWheelRest += delta;
+    const int steps = FWheelRest / QWheelEvent::DefaultDeltasPerStep;
+    FWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0) MovePositionByInput(*this, SteppedPosition(*this, stLineUp, steps));
+    Event->accept();
+}
+
+void TCustomRondex::keyPressEvent(QKeyEvent* Event) {
+    if (!Interactive()) return QWidget::keyPressEvent(Event);
+    TPositionStep step = stLineUp;
+    switch (Event->key()) {
+    case Qt::Key_Up: case Qt::Key_Right: step = stLineUp; break;
+    case Qt::Key_Down: case Qt::Key_Left: step = stLineDown; break;
+    case Qt::Key_PageUp: step = stPageUp; break;
+    case Qt::Key_PageDown: step = stPageDown; break;
+    case Qt::Key_Home: step = stToMin; break;
+    case Qt::Key_End: step = stToMax; break;
+    default: return QWidget::keyPressEvent(Event);
+    }
+    MovePositionByInput(*this, SteppedPosition(*this, step));
+    Event->accept();
+}
+
+void TCustomRondex::focusInEvent(QFocusEvent* Event) {
+    QWidget::focusInEvent(Event);
+    update();
+}
+
+void TCustomRondex::focusOutEvent(QFocusEvent* Event) {
+    QWidget::focusOutEvent(Event);
+    update();
+}
+
+void TCustomRondex::InteractiveChanged() {
+    // Tab and click, as Qt's sliders and dials take focus.
+    setFocusPolicy(Interactive() ? Qt::StrongFocus : Qt::NoFocus);
+    if (!Interactive()) {
+        FDrag.Release();
+        if (hasFocus()) clearFocus();
+    }
+    Invalidate();
+}
+
+void TCustomRondex::PaintFocusFrame() {
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    // Inside the bevels and the border, which it would otherwise hide.
+    const TRect area = DrawingArea(*this, InputClient());
+    option.rect = QRect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1))
+                      .adjusted(1, 1, -1, -1);
+    option.backgroundColor = color();
+    // Some styles tint the whole inside of a focus rect, which over a dial
+    // would hide its colours; its edge is the frame.
+    const QRect inner = option.rect.adjusted(3, 3, -3, -3);
+    painter.setClipRegion(QRegion(option.rect.adjusted(-1, -1, 1, 1)) - QRegion(inner));
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void TCustomRondex::FrameChanged() {
@@ -292,6 +485,42 @@ void TCustomRondex::BorderStyleChanged() {
     const int m = BorderStyle() == bsSingle ? 2 : 0;
     setContentsMargins(m, m, m, m);
     InvalidateGauge();
+}
+
+// --- Needle animation -----------------------------------------------------
+
+bool TCustomRondex::FramesRunning() const { return FFrameTimer && FFrameTimer->isActive(); }
+
+Extended TCustomRondex::FrameClock() const {
+    using namespace std::chrono;
+    return duration<Extended, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TCustomRondex::StartAnimationFrames() {
+    if (!FFrameTimer) {
+        FFrameTimer = new QTimer(this);
+        // A coarse timer may fire up to 5 per cent late, a visible stutter
+        // at this rate.
+        FFrameTimer->setTimerType(Qt::PreciseTimer);
+        connect(FFrameTimer, &QTimer::timeout, this, &TCustomRondex::AnimationFrame);
+    }
+    // A frame per refresh of the screen the gauge is on: faster shows
+    // nothing more, slower stutters.
+    const QScreen* shown = screen();
+    const qreal rate = shown && shown->refreshRate() > 0 ? shown->refreshRate() : 60;
+    FFrameTimer->start(std::clamp(qRound(1000 / rate), 4, 50));
+    FLastFrame = FrameClock();
+}
+
+void TCustomRondex::StopAnimationFrames() {
+    if (FFrameTimer) FFrameTimer->stop();
+}
+
+void TCustomRondex::AnimationFrame() {
+    const Extended now = FrameClock();
+    const Extended step = now - FLastFrame;
+    FLastFrame = now;
+    AdvanceAnimation(step);
 }
 
 } // namespace rondex

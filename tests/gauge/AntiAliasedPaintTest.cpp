@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The anti-aliased rendering through cairo, and its fall-back to plain
 // drawing when the renderer cannot be bound.
 #include "GaugeTestSupport.h"
@@ -52,10 +53,15 @@ TEST_F(GaugeAntiAliased, ZoneAndNeedleEdgesAreBlendedWhilePlainOnesAreNot) {
     ZoneAndNeedle(gauge);
     const QRgb background = Role(gauge, QPalette::Button);
     const QRgb zone = ToRgb(RGB(230, 20, 20)), needle = ToRgb(RGB(0, 160, 0));
-    // Across the band at value 25, both edges; across the shaft 40 pixels up.
+    // Across the band at value 25, both edges, each probe with its
+    // neighbours so the blended pixels of an edge cannot slip between them;
+    // across the shaft 40 pixels up.
     std::vector<QPoint> inner, outer, shaft;
-    for (double r = 81; r <= 89; r += 0.25) inner.push_back(DialPoint(100, 113, r, 22.5));
-    for (double r = 91; r <= 99; r += 0.25) outer.push_back(DialPoint(100, 113, r, 22.5));
+    const QPoint around[] = {{0, 0}, {1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+    for (double r = 81; r <= 89; r += 0.25)
+        for (const QPoint d : around) inner.push_back(DialPoint(100, 113, r, 22.5) + d);
+    for (double r = 91; r <= 99; r += 0.25)
+        for (const QPoint d : around) outer.push_back(DialPoint(100, 113, r, 22.5) + d);
     for (int x = 92; x <= 108; ++x) shaft.push_back({x, 73});
 
     const QImage plain = Grab(gauge);
@@ -73,12 +79,72 @@ TEST_F(GaugeAntiAliased, ZoneAndNeedleEdgesAreBlendedWhilePlainOnesAreNot) {
         EXPECT_EQ(e.Other, 0);
     }
     const TEdges e = ScanEdges(smooth, shaft, background, needle);
-    // A 5-pixel line centred on x = 100 half covers x = 97 and x = 102.
-    EXPECT_EQ(e.Blended, 2);
+    // Pixel centres lie on integers, so a 5-pixel line centred on x = 100
+    // covers columns 98 to 102 whole, as the plain one does, and no others.
+    EXPECT_EQ(e.Blended, 0);
     EXPECT_EQ(e.Other, 0);
+    for (int x = 97; x <= 103; ++x)
+        EXPECT_EQ(smooth.pixel(x, 73) | 0xFF000000u, x == 97 || x == 103 ? background : needle) << x;
     // The middles keep their full colours.
     EXPECT_EQ(smooth.pixel(DialPoint(100, 113, 90, 22.5)) | 0xFF000000u, zone);
     EXPECT_EQ(smooth.pixel(100, 73) | 0xFF000000u, needle);
+}
+
+// Both forms put pixel centres on integer coordinates: a one-pixel tick at
+// x = 100 covers column 100 alone, and the anti-aliased zone band covers the
+// plain one's pixels, give or take its blended edge.
+TEST_F(GaugeAntiAliased, OnePixelTicksAndTheZoneBandLandOnThePlainPixels) {
+    TRondex gauge;
+    gauge.setPalette(DistinctPalette());
+    gauge.Needles().Items(0).SetVisible(false);
+    gauge.Scale().SetOptions({soShowMajorTicks});
+    gauge.Scale().TicksMajor().SetCount(2); // the middle tick points straight up
+    gauge.Scale().TicksMajor().SetWidth(1);
+    gauge.Scale().TicksMajor().SetColor(clBlack);
+    const QRgb background = Role(gauge, QPalette::Button), black = 0xFF000000u;
+    const auto at = [](const QImage& Image, int x, int y) { return Image.pixel(x, y) | 0xFF000000u; };
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "anti-aliased" : "plain");
+        gauge.SetUseGDIPlus(smooth);
+        const QImage image = Grab(gauge);
+        // The tick runs from y = 23 down to y = 38 on x = 100.
+        for (int y = 25; y <= 36; ++y) {
+            EXPECT_EQ(at(image, 100, y), black) << y;
+            EXPECT_EQ(at(image, 99, y), background) << y;
+            EXPECT_EQ(at(image, 101, y), background) << y;
+        }
+    }
+
+    gauge.Scale().SetOptions({soShowZones});
+    auto& zone = gauge.Scale().Zones().Add();
+    zone.SetColor(RGB(230, 20, 20));
+    zone.SetPosition(100);
+    const QRgb red = ToRgb(RGB(230, 20, 20));
+    gauge.SetUseGDIPlus(false);
+    const QImage plain = Grab(gauge);
+    gauge.SetUseGDIPlus(true);
+    const QImage smooth = Grab(gauge);
+    // Mostly red: nearer the zone's colour than the background in red.
+    const auto reddish = [&](QRgb c) { return 2 * qRed(c) > qRed(red) + qRed(background); };
+    const auto near = [&](const QImage& Image, int x, int y, auto&& Is) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (Is(at(Image, x + dx, y + dy))) return true;
+        return false;
+    };
+    int banded = 0;
+    for (int y = 1; y < 199; ++y)
+        for (int x = 1; x < 199; ++x) {
+            const bool inPlain = at(plain, x, y) == red;
+            banded += inPlain;
+            if (inPlain) {
+                EXPECT_TRUE(near(smooth, x, y, reddish)) << x << ',' << y;
+            }
+            if (reddish(at(smooth, x, y))) {
+                EXPECT_TRUE(near(plain, x, y, [&](QRgb c) { return c == red; })) << x << ',' << y;
+            }
+        }
+    EXPECT_GT(banded, 3000);
 }
 
 // The needles are drawn on the target's pixels in place where the target

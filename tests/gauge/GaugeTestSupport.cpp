@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "GaugeTestSupport.h"
+
+#include "gauge/QtCanvas.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,29 +17,6 @@
 
 namespace rondex::testing {
 
-namespace {
-
-// One QApplication for the whole binary, on the offscreen platform unless the
-// caller chose another.
-class TQtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "gauge_tests";
-        static char* argv[] = {name, nullptr};
-        FApp = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { FApp.reset(); }
-
-private:
-    std::unique_ptr<QApplication> FApp;
-};
-
-[[maybe_unused]] ::testing::Environment* const QtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
-
-} // namespace
 
 QPalette DistinctPalette() {
     QPalette p;

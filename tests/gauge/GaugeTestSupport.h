@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the widget tests share: a gauge that counts its scale rebuilds, a
 // palette whose roles all differ, and the ways of getting a picture out of a
 // widget (each takes a different paint path through TCustomRondex).

@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Pixels of the plain (QPainter, aliased) rendering of the widget.
 #include "GaugeTestSupport.h"
+
+#include "core/Geometry.h"
+#include "gauge/QtCanvas.h"
 
 #include <QPainter>
 #include <QPaintEvent>
@@ -10,6 +14,7 @@
 #include <climits>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -222,6 +227,130 @@ TEST(GaugeNeedles, NeedlesFarOutsideTheWidgetPaintSafely) {
 
 // --- The cached scale image --------------------------------------------------
 
+TEST(GaugeNeedles, ThePlainArrowsOutlineIncludesItsCorners) {
+    TRondex gauge;
+    gauge.Scale().SetOptions({});
+    TNeedle& needle = gauge.Needles().Items(0);
+    needle.SetWidth(4);
+    needle.SetColor(clBlack);
+    needle.Center().SetVisible(false);
+    struct Row {
+        const char* Name;
+        std::int32_t AngleOffset;
+        Extended Position;
+        QPoint Corners[2];
+    };
+    // The head's base corners lie 2 widths back from the tip at radius 90 of
+    // the pivot (100, 113), a width either side.
+    const Row rows[] = {{"up", 0, 50, {{96, 31}, {104, 31}}}, {"left", 45, 0, {{18, 109}, {18, 117}}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        gauge.Scale().SetAngleOffset(row.AngleOffset);
+        gauge.SetPosition(row.Position);
+        const QImage image = Grab(gauge);
+        for (const QPoint& p : row.Corners) EXPECT_EQ(image.pixel(p) & 0xFFFFFFu, 0u) << p.x() << ',' << p.y();
+    }
+}
+
+// Settings at the ends of the int range, which once overflowed on their way
+// to Qt; the sanitizer build runs them too.
+TEST(GaugeOverflow, ExtremeSizesPaintWhatTheirShapesCover) {
+    constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
+    struct Row {
+        const char* Name;
+        std::function<void(TRondex&)> Setup;
+        std::optional<TColor> Middle; // the colour of the gauge's middle
+    };
+    const Row rows[] = {
+        {"knob of radius 2^31 - 1", [](TRondex& g) { g.Needles().Items(0).Center().SetRadius(IntMax); },
+         clGreen},
+        {"disc ticks of length 2^31 - 1",
+         [](TRondex& g) {
+             g.Needles().Items(0).SetVisible(false);
+             g.Scale().SetOptions({soShowMajorTicks});
+             g.Scale().TicksMajor().SetShape(tsCircle);
+             g.Scale().TicksMajor().SetLength(IntMax);
+         },
+         clBlue},
+        {"values placed at the end of the int range",
+         [](TRondex& g) {
+             g.Scale().SetOptions({soShowValues});
+             g.Scale().SetTicksOffset(-IntMax - 1);
+         },
+         std::nullopt},
+        {"frames of width 2^31 - 1 around an inner bevel",
+         [](TRondex& g) {
+             g.SetBevelInner(bvLowered);
+             g.SetBevelWidth(IntMax);
+             g.SetBorderWidth(IntMax);
+         },
+         std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TRondex gauge;
+        gauge.Needles().Items(0).Center().SetColor(clGreen);
+        gauge.Scale().TicksMajor().SetColor(clBlue);
+        row.Setup(gauge);
+        const QImage image = Grab(gauge);
+        if (row.Middle) {
+            EXPECT_EQ(image.pixel(100, 100) | 0xFF000000u, ToRgb(*row.Middle));
+            EXPECT_EQ(image.pixel(10, 190) | 0xFF000000u, ToRgb(*row.Middle));
+        }
+    }
+}
+
+// The font sizes handed to Qt stop at what a screen can show; the gauge keeps
+// the height it was given.
+TEST(GaugeFonts, PixelSizesAreHeldToTheirBound) {
+    constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
+    const std::pair<std::int32_t, int> rows[] = {
+        {IntMax, MaxFontPixels}, {-IntMax - 1, MaxFontPixels}, {-11, 11}, {15, 12}, {0, 1}};
+    for (const auto& [height, pixels] : rows) {
+        TFont font;
+        font.SetHeight(height);
+        EXPECT_EQ(ToQFont(font).pixelSize(), pixels) << height;
+        EXPECT_EQ(font.Height(), height);
+    }
+}
+
+// A dense fan of one-pixel ticks around the centre, drawn by the gauge and,
+// position by position, by the test itself: the same pixels on both sides of
+// the count from which the gauge samples the positions.
+TEST(GaugeTicks, SampledPositionsDrawWhatEveryPositionDraws) {
+    TRondex gauge;
+    gauge.Needles().Items(0).SetVisible(false);
+    gauge.Scale().SetOptions({soShowMinorTicks});
+    gauge.Scale().SetTicksOffset(80); // lines from the centre out to radius 10
+    gauge.Scale().TicksMajor().SetCount(1);
+    gauge.Scale().TicksMinor().SetLength(10);
+    gauge.Scale().TicksMinor().SetColor(clBlack);
+    gauge.Scale().TicksMinor().SetShape(tsLine);
+    gauge.Scale().SetOptions({});
+    const QImage bare = Grab(gauge);
+    gauge.Scale().SetOptions({soShowMinorTicks});
+    // The bound lies near 32 positions a pixel of an arc of 270 degrees at
+    // radius 10 or so: about 1500.
+    for (const std::int32_t n : {100, 1000, 1450, 1500, 1520, 1550, 1600, 2000, 5000, 100000}) {
+        SCOPED_TRACE(n);
+        gauge.Scale().TicksMinor().SetCount(n);
+        QImage expected = bare.copy();
+        {
+            QPainter painter(&expected);
+            TQtCanvas canvas(painter);
+            canvas.SetPenColor(clBlack);
+            canvas.SetPenWidth(1);
+            // Pivot (100, 113) of the control, radius 10, from -45 degrees.
+            for (std::int64_t k = 0; k <= n; ++k) {
+                const Extended t = -45 + 270.0L * Extended(k) / Extended(n);
+                canvas.MoveTo(100, 113);
+                canvas.LineTo(Round(100 - 10 * CosDeg(t)), Round(113 - 10 * SinDeg(t)));
+            }
+        }
+        EXPECT_TRUE(SamePixels(Grab(gauge), expected));
+    }
+}
+
 TEST(GaugeCache, RepeatedPaintsCopyTheSameImageWithoutRebuilding) {
     TProbeGauge gauge;
     gauge.SetCaption("km/h");
@@ -399,6 +528,12 @@ TEST(GaugeParentBackground, ScaleImageStartsWithTheParentsPixelsFetchedOnlyOnReb
         const int before = parent.Paints;
         gauge.InvalidateGauge();
         gauge.repaint();
+        EXPECT_EQ(parent.Paints, before + 1);
+        // Needle moves copy the cached image, the parent's pixels with it.
+        for (int i = 0; i < 5; ++i) {
+            gauge.SetPosition(40 + i);
+            gauge.repaint();
+        }
         EXPECT_EQ(parent.Paints, before + 1);
         EXPECT_TRUE(ShowsParent(GrabShown(parent), gauge.pos(), gauge.pos(), inset));
     }

@@ -1,20 +1,27 @@
+// SPDX-License-Identifier: MIT
 // The widget around the drawing: events, paint timing, repaint requests and
 // number formatting.
 #include "GaugeTestSupport.h"
+#include "../core/SelfClearing.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 namespace rondex::testing {
 namespace {
+
+using rondex::testing::SelfClearing;
 
 TEST(GaugeWidget, MouseEnterAndLeaveFireTheirEventsWithTheGaugeAsSender) {
     TRondex gauge;
@@ -34,6 +41,73 @@ TEST(GaugeWidget, MouseEnterAndLeaveFireTheirEventsWithTheGaugeAsSender) {
     const std::vector<std::pair<const char*, TObject*>> want = {
         {"enter", self}, {"leave", self}, {"enter", self}};
     EXPECT_EQ(log, want);
+}
+
+TEST(GaugeWidget, EveryEventMayClearItselfFromItsOwnHandler) {
+    TRondex gauge;
+    // A move is sent with the left button held: without mouse tracking Qt
+    // delivers no other.
+    const auto mouse = [&](QEvent::Type Type, Qt::MouseButton Button) {
+        QMouseEvent e(Type, QPointF(5, 5), QPointF(5, 5), Button,
+                      Button == Qt::NoButton ? Qt::LeftButton : Button, Qt::NoModifier);
+        QCoreApplication::sendEvent(&gauge, &e);
+    };
+    const auto click = [&] {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton);
+    };
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+    struct TCase {
+        const char* Name;
+        std::function<void()> Arm, Fire;
+    };
+    const TCase cases[] = {
+        {"OnPaint", [&] { gauge.OnPaint = SelfClearing(gauge.OnPaint); }, [&] { Grab(gauge); }},
+        {"OnMouseEnter", [&] { gauge.OnMouseEnter = SelfClearing(gauge.OnMouseEnter); },
+         [&] { QCoreApplication::sendEvent(&gauge, &enter); }},
+        {"OnMouseLeave", [&] { gauge.OnMouseLeave = SelfClearing(gauge.OnMouseLeave); },
+         [&] { QCoreApplication::sendEvent(&gauge, &leave); }},
+        {"OnMouseDown", [&] { gauge.OnMouseDown = SelfClearing(gauge.OnMouseDown); }, click},
+        {"OnMouseUp", [&] { gauge.OnMouseUp = SelfClearing(gauge.OnMouseUp); }, click},
+        {"OnClick", [&] { gauge.OnClick = SelfClearing(gauge.OnClick); }, click},
+        {"OnDblClick", [&] { gauge.OnDblClick = SelfClearing(gauge.OnDblClick); },
+         [&] { mouse(QEvent::MouseButtonDblClick, Qt::LeftButton); }},
+        {"OnMouseMove", [&] { gauge.OnMouseMove = SelfClearing(gauge.OnMouseMove); },
+         [&] { mouse(QEvent::MouseMove, Qt::NoButton); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Arm();
+        c.Fire();
+        EXPECT_TRUE(SelfClearingCalled);
+        EXPECT_TRUE(SelfClearingSurvived);
+    }
+}
+
+TEST(GaugeWidget, EndingALoadLeavesEachNeedlesZoneToItsNextTrigger) {
+    // With an owner, as a gauge read from a stored form: no needle at first.
+    QWidget owner;
+    TRondex gauge(&owner);
+    std::vector<std::string> events;
+    gauge.OnNeedleZoneEnter = [&](TObject*, std::int32_t n, std::int32_t z) {
+        events.push_back("enter " + std::to_string(n) + " " + std::to_string(z));
+    };
+    gauge.OnNeedleZoneExit = [&](TObject*, std::int32_t n, std::int32_t z) {
+        events.push_back("exit " + std::to_string(n) + " " + std::to_string(z));
+    };
+    gauge.BeginLoading();
+    gauge.Needles().Add().SetPosition(50);
+    for (Extended p : {20, 100})
+        gauge.Scale().Zones().Add().SetPosition(p);
+    Grab(gauge);
+    events.clear();
+
+    gauge.EndLoading();
+    EXPECT_TRUE(events.empty()) << events.front();
+    EXPECT_TRUE(gauge.Scale().Dirty()); // the load still ends with a rebuild
+    gauge.SetPosition(60);
+    EXPECT_EQ(events, std::vector<std::string>{"enter 0 1"});
 }
 
 TEST(GaugeWidget, EveryPaintIsTimedAndReportedOnce) {

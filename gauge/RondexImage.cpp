@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// TCustomRondex::RenderToImage: the widget's paint, on an image of any size.
+#include "gauge/Rondex.h"
+
+#include "gauge/QtCanvas.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+namespace rondex {
+
+namespace {
+
+// The device extent for Logical pixels at Ratio; 0 when it cannot be an int.
+int DeviceExtent(int Logical, qreal Ratio) {
+    const qreal extent = std::round(Logical * Ratio);
+    if (!(extent >= 1) || extent > qreal(std::numeric_limits<int>::max())) return 0;
+    return int(extent);
+}
+
+} // namespace
+
+QImage TCustomRondex::RenderToImage(int Width, int Height, qreal DevicePixelRatio) {
+    if (Width <= 0 || Height <= 0 || !std::isfinite(DevicePixelRatio)) return {};
+    const int deviceW = DeviceExtent(Width, DevicePixelRatio);
+    const int deviceH = DeviceExtent(Height, DevicePixelRatio);
+    if (deviceW == 0 || deviceH == 0) return {};
+
+    // Drawn at the ratio itself, not scaled up from 1: lines, curves and
+    // glyphs gain the detail the pixels can hold, the layout stays that of
+    // the logical size.
+    QImage image(deviceW, deviceH, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    // Pixels no frame covers (margins wider than the image) show the colour.
+    image.fill(ToQColor(ResolveColor(Color())));
+    const QRect bounds(0, 0, Width, Height);
+    const QRect client = bounds.marginsRemoved(contentsMargins());
+    const TPixelScale scale{double(deviceW) / Width, double(deviceH) / Height};
+    // The scale image of the widget's own size and ratio is what Paint keeps,
+    // and the parent's background goes into it only on a rebuild marked
+    // stale: a render of another size or ratio marks it so on the way in, for
+    // its own rebuild, and on the way out, for the widget's next paint.
+    const bool refetchParent =
+        HasParentBackground() && !client.isEmpty() &&
+        (client.size() != contentsRect().size() || DevicePixelRatio != devicePixelRatioF());
+    try {
+        if (refetchParent) InvalidateGauge();
+        QPainter painter(&image);
+        if (BorderStyle() == bsSingle) {
+            painter.save();
+            painter.scale(scale.X, scale.Y);
+            PaintSunkenEdge(painter, bounds);
+            painter.restore();
+        }
+        if (!client.isEmpty()) {
+            // A bitmap of its own, as the widget's back buffer is: the
+            // anti-aliased needles and the parent's pixels need its pixels.
+            // Its pixels are where the client's units land on the image.
+            const TRect pixels = scale.Map(
+                {client.left(), client.top(), client.left() + client.width(),
+                 client.top() + client.height()});
+            TBitmap buffer;
+            buffer.SetScaledSize(client.width(), client.height(), pixels.Width(), pixels.Height());
+            {
+                TQtCanvas canvas(buffer);
+                Paint(canvas, {0, 0, client.width(), client.height()});
+            }
+            painter.drawImage(QPoint(pixels.Left, pixels.Top), WrapBitmap(buffer));
+        }
+    } catch (...) {
+        if (refetchParent) InvalidateGauge();
+        return {};
+    }
+    if (refetchParent) InvalidateGauge();
+    image.setDevicePixelRatio(DevicePixelRatio);
+    return image;
+}
+
+} // namespace rondex

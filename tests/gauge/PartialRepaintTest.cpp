@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+// A needle move repaints only the boxes the needle leaves and covers, from
+// the cached frames-and-scale layer. Whatever the settings, what the window
+// then shows must be, pixel for pixel, a full paint of the same state.
+#include "GaugeTestSupport.h"
+
+#include "render/DynamicGDIPlusAPI.h"
+
+#include <QApplication>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rondex::testing {
+namespace {
+
+constexpr int Size = 250;
+
+struct TConfig {
+    const char* Name;
+    std::function<void(TRondex&)> Setup;
+};
+
+void Zones(TRondex& g) {
+    g.Scale().SetOptions({soShowZones, soShowMajorTicks, soShowMinorTicks, soShowValues});
+    for (auto [color, at] : {std::pair{clLime, 40}, {clYellow, 70}, {clRed, 100}}) {
+        auto& zone = g.Scale().Zones().Add();
+        zone.SetColor(color);
+        zone.SetPosition(at);
+    }
+}
+
+void Align(TRondex& g, TScaleAlignment a, std::int32_t angle) {
+    Zones(g);
+    g.Scale().SetAlign(a);
+    g.Scale().SetAngle(angle);
+}
+
+// A picture whose bottom-left pixel keys it: a see-through frame around a
+// dark block.
+void Picture(TRondex& g) {
+    TBitmap pixels(40, 30);
+    pixels.Fill(0xFF00FF00u);
+    for (int y = 8; y < 22; ++y)
+        for (int x = 8; x < 32; ++x) pixels.SetPixel(x, y, 0xFF203040u);
+    g.Scale().Picture().SetBitmap(std::move(pixels));
+    g.Scale().Picture().Graphic()->SetTransparent(true);
+}
+
+void SeveralNeedles(TRondex& g) {
+    Zones(g);
+    TNeedle& thin = g.Needles().Add();
+    thin.SetWidth(1);
+    thin.SetColor(clBlue);
+    thin.SetPosition(20);
+    TNeedle& straight = g.Needles().Add();
+    straight.SetShape(nsStraight);
+    straight.SetWidth(9);
+    straight.SetColor(clMaroon);
+    straight.SetAdjustLength(-25);
+    straight.Center().SetRadius(14);
+    straight.SetPosition(80);
+    // A knob of the needle's own colour and width: a round cap when smoothed.
+    TNeedle& capped = g.Needles().Add();
+    capped.SetWidth(4);
+    capped.SetColor(clNavy);
+    capped.Center().SetColor(clNavy);
+    capped.Center().SetRadius(4);
+    capped.SetPosition(60);
+}
+
+const TConfig Configs[] = {
+    {"Defaults", [](TRondex&) {}},
+    {"CenterWithZones", [](TRondex& g) { Align(g, saCenter, 180); }},
+    {"Left", [](TRondex& g) { Align(g, saLeft, 180); }},
+    {"LeftBottom", [](TRondex& g) { Align(g, saLeftBottom, 90); }},
+    {"Right", [](TRondex& g) { Align(g, saRight, 160); }},
+    {"RightBottom", [](TRondex& g) { Align(g, saRightBottom, 90); }},
+    {"FullCircle", [](TRondex& g) { Align(g, saCenter, 360); }},
+    {"CircleTicks",
+     [](TRondex& g) {
+         Zones(g);
+         g.Scale().TicksMajor().SetShape(tsCircle);
+         g.Scale().TicksMinor().SetShape(tsCircle);
+     }},
+    {"Picture", Picture},
+    {"SeveralNeedles", SeveralNeedles},
+    {"BevelsAndBorder",
+     [](TRondex& g) {
+         Zones(g);
+         g.SetBevelInner(bvLowered);
+         g.SetBevelWidth(3);
+         g.SetBorderWidth(4);
+         g.SetBorderStyle(bsSingle);
+     }},
+    // A needle far longer than the dial reaches past the client area, over
+    // the frames.
+    {"NeedlePastTheEdge",
+     [](TRondex& g) {
+         g.SetBevelOuter(bvLowered);
+         g.SetBorderWidth(2);
+         g.Needles().Items(0).SetAdjustLength(60);
+         g.Needles().Items(0).SetWidth(12);
+     }},
+};
+
+// Records the region of every paint the gauge gets.
+class TPaintRegions : public QObject {
+public:
+    std::vector<QRegion> Regions;
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
+        return false;
+    }
+};
+
+QImage Shown(QWidget& Window) {
+    return Window.screen()->grabWindow(Window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class PartialRepaint : public ::testing::TestWithParam<std::tuple<TConfig, bool>> {
+protected:
+    void SetUp() override {
+        if (std::get<1>(GetParam())) {
+            ASSERT_TRUE(LoadGdiPlus()) << "cairo could not be bound";
+        }
+    }
+    void TearDown() override { UnloadGdiPlus(); }
+};
+
+TEST_P(PartialRepaint, ShowsAFullPaintOfTheSameStateAfterEveryChange) {
+    const auto& [config, antiAliased] = GetParam();
+    TRondex gauge;
+    gauge.resize(Size, Size);
+    gauge.setPalette(DistinctPalette());
+    gauge.SetUseGDIPlus(antiAliased);
+    config.Setup(gauge);
+    TPaintRegions paints;
+    gauge.installEventFilter(&paints);
+    gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
+    ProcessEvents();
+
+    TNeedle& first = gauge.Needles().Items(0);
+    // Moves across and past the scale, in small and large steps, then the
+    // needle's and the knob's own settings, each repainting only the needle.
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"to 10", [&] { gauge.SetPosition(10); }},
+        {"to 11", [&] { gauge.SetPosition(11); }},
+        {"to 95", [&] { gauge.SetPosition(95); }},
+        {"to 50.5", [&] { gauge.SetPosition(50.5); }},
+        {"past the top", [&] { first.SetPosition(130); }},
+        {"below the bottom", [&] { first.SetPosition(-30); }},
+        {"to 0", [&] { gauge.SetPosition(0); }},
+        {"two moves, one paint", [&] { gauge.SetPosition(30); gauge.SetPosition(75); }},
+        {"wider", [&] { first.SetWidth(first.Width() + 6); }},
+        {"straight", [&] { first.SetShape(nsStraight); }},
+        {"longer", [&] { first.SetAdjustLength(first.AdjustLength() + 15); }},
+        {"knob larger", [&] { first.Center().SetRadius(first.Center().Radius() + 9); }},
+        {"knob colour", [&] { first.Center().SetColor(clFuchsia); }},
+        {"colour", [&] { first.SetColor(clTeal); }},
+        {"hidden", [&] { first.SetVisible(false); }},
+        {"shown elsewhere", [&] { gauge.SetPosition(66); first.SetVisible(true); }},
+        {"knob hidden", [&] { first.Center().SetVisible(false); }},
+        {"arrow again", [&] { first.SetShape(nsArrow); gauge.SetPosition(33); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        paints.Regions.clear();
+        step();
+        ProcessEvents();
+        ASSERT_FALSE(paints.Regions.empty());
+        for (const QRegion& r : paints.Regions) EXPECT_NE(r.boundingRect(), gauge.rect());
+        ASSERT_TRUE(SamePixels(Shown(gauge), gauge.RenderToImage(Size, Size)));
+    }
+    // A change of the scale still repaints everything, and the layer with it.
+    paints.Regions.clear();
+    gauge.Scale().SetAngle(gauge.Scale().Angle() - 10);
+    gauge.SetPosition(44);
+    ProcessEvents();
+    ASSERT_FALSE(paints.Regions.empty());
+    EXPECT_EQ(paints.Regions.back().boundingRect(), gauge.rect());
+    EXPECT_TRUE(SamePixels(Shown(gauge), gauge.RenderToImage(Size, Size)));
+    // So does a bevel colour, which only the layer holds.
+    gauge.SetBevelHighLightColor(clRed);
+    gauge.SetPosition(45);
+    ProcessEvents();
+    EXPECT_TRUE(SamePixels(Shown(gauge), gauge.RenderToImage(Size, Size)));
+}
+
+std::string ConfigName(const ::testing::TestParamInfo<PartialRepaint::ParamType>& Info) {
+    return std::string(std::get<0>(Info.param).Name) + (std::get<1>(Info.param) ? "Smooth" : "Plain");
+}
+
+INSTANTIATE_TEST_SUITE_P(Configs, PartialRepaint,
+                         ::testing::Combine(::testing::ValuesIn(Configs), ::testing::Bool()),
+                         ConfigName);
+
+// The other ways Qt paints a widget go through the same layer: each must
+// draw what a full paint draws, also right after a needle move that left
+// the layer in place.
+TEST(PartialRepaintPaths, RenderAndGrabMatchAFullPaintAfterMoves) {
+    ASSERT_TRUE(LoadGdiPlus());
+    for (const bool antiAliased : {false, true}) {
+        SCOPED_TRACE(antiAliased ? "smooth" : "plain");
+        TRondex gauge;
+        gauge.resize(Size, Size);
+        SeveralNeedles(gauge);
+        gauge.SetUseGDIPlus(antiAliased);
+        for (const Extended at : {12.0L, 64.0L, 99.0L}) {
+            gauge.SetPosition(at);
+            const QImage full = gauge.RenderToImage(Size, Size);
+            EXPECT_TRUE(SamePixels(Grab(gauge), full));
+            EXPECT_TRUE(SamePixels(RenderOnImage(gauge), full));
+            EXPECT_TRUE(SamePixels(RenderBuffered(gauge), full));
+        }
+    }
+    UnloadGdiPlus();
+}
+
+} // namespace
+} // namespace rondex::testing
