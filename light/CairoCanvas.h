@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// The plain canvas of the lightweight edition: cairo with anti-aliasing off,
+// drawing on a TBitmap as cairo's 24-bit RGB format. Its pixels land where
+// the Qt edition's QPainter canvas puts them: one-pixel lines on pixel
+// centres, the same polygon, ellipse and arc coverage, and text in the same
+// look-alike families (see FontSubstitutes).
+#pragma once
+
+#include "core/Graphics.h"
+#include "render/DynamicGDIPlusAPI.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace rondex::light {
+
+class TCairoCanvas final : public TCanvas {
+public:
+    // Draws on Target, which must outlive the canvas and keep its size.
+    explicit TCairoCanvas(TBitmap& Target);
+    ~TCairoCanvas() override;
+    TCairoCanvas(const TCairoCanvas&) = delete;
+    TCairoCanvas& operator=(const TCairoCanvas&) = delete;
+
+    void SetPenColor(TColor Color) override;
+    void SetPenWidth(std::int32_t Width) override;
+    void SetPenStyle(TPenStyle Style) override;
+    bool SetFlatPen(std::int32_t Width, TColor Color) override;
+    void SetBrushColor(TColor Color) override;
+    void SetBrushStyle(TBrushStyle Style) override;
+    void SetFont(const TFont& Font) override;
+    void SetCopyMode(TCopyMode) override {}
+
+    void MoveTo(std::int32_t X, std::int32_t Y) override;
+    void LineTo(std::int32_t X, std::int32_t Y) override;
+    void Polyline(const TPoint* Points, int Count) override;
+    void Polygon(const TPoint* Points, int Count) override;
+    void Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3,
+             std::int32_t Y3, std::int32_t X4, std::int32_t Y4) override;
+    void Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2) override;
+    void FillRect(const TRect& Box) override;
+    void TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) override;
+    std::int32_t TextWidth(const std::string& Text) override;
+    std::int32_t TextHeight(const std::string& Text) override;
+    void StretchDraw(const TRect& Box, const TGraphic& Graphic) override;
+    void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
+
+    std::optional<TPixelBuffer> Pixels() override;
+    void PixelsChanged() override;
+    std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) override;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> FState;
+};
+
+} // namespace rondex::light

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// TRondex::RenderToImage of the lightweight edition: its paint on a bitmap,
+// with nothing of FLTK's drawing and no display.
+#include "light/Rondex.h"
+
+#include "light/CairoCanvas.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace rondex::light {
+
+namespace {
+
+// Cairo's image surfaces end at this many pixels a side.
+constexpr double MaxExtent = 32767;
+
+// The device extent for Logical pixels at Ratio; 0 when cairo cannot hold it.
+std::int32_t DeviceExtent(std::int32_t Logical, double Ratio) {
+    const double extent = std::round(Logical * Ratio);
+    if (!(extent >= 1) || extent > MaxExtent) return 0;
+    return std::int32_t(extent);
+}
+
+cairo_surface_t* SurfaceOn(TBitmap& Image) {
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Image.Bits()),
+                                               CAIRO_FORMAT_RGB24, Image.Width(), Image.Height(),
+                                               Image.Stride());
+}
+
+// Stretches Source over Target. Whole ratios repeat each pixel, keeping
+// plain edges hard; others blend, with the edge pixels padded outwards so
+// the border does not fade to black.
+bool Stretch(TBitmap& Source, TBitmap& Target, bool Whole) {
+    cairo_surface_t* from = SurfaceOn(Source);
+    cairo_surface_t* to = SurfaceOn(Target);
+    cairo_t* cr = cairo_create(to);
+    cairo_scale(cr, double(Target.Width()) / Source.Width(),
+                double(Target.Height()) / Source.Height());
+    cairo_set_source_surface(cr, from, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_filter(pattern, Whole ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_surface_flush(to);
+    const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_destroy(to);
+    cairo_surface_destroy(from);
+    return ok;
+}
+
+} // namespace
+
+TBitmap TRondex::RenderToImage(std::int32_t Width, std::int32_t Height, double DevicePixelRatio) {
+    if (Width <= 0 || Height <= 0 || !std::isfinite(DevicePixelRatio)) return {};
+    const std::int32_t deviceW = DeviceExtent(Width, DevicePixelRatio);
+    const std::int32_t deviceH = DeviceExtent(Height, DevicePixelRatio);
+    if (deviceW == 0 || deviceH == 0 || Width > MaxExtent || Height > MaxExtent) return {};
+    try {
+        TBitmap image(Width, Height);
+        {
+            TCairoCanvas canvas(image);
+            Paint(canvas, {0, 0, Width, Height});
+        }
+        if (DevicePixelRatio == 1) return image;
+        TBitmap scaled(deviceW, deviceH);
+        if (!Stretch(image, scaled, DevicePixelRatio == std::round(DevicePixelRatio))) return {};
+        return scaled;
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace rondex::light
