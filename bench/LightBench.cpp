@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+// What one needle move of a 250 x 250 lightweight gauge costs, measured
+// against the floor: one fl_draw_image of an image that size plus the same
+// needle stroked with cairo directly. A paint is the FLTK flush of a shown
+// window and the X round trip after it, on both sides. Run it under a
+// display (xvfb-run will do).
+#include "NeedleFloor.h"
+#include "light/Rondex.h"
+#include "light/Snapshot.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace rondex;
+
+constexpr int Size = 250;
+constexpr Extended Positions[2] = {30, 70};
+
+void Flush() {
+    Fl::flush();
+    XSync(fl_display, False);
+}
+
+// A shown gauge filling its window (one needle, the standalone ticks),
+// painted once, so its scale image is cached.
+struct TShownGauge {
+    explicit TShownGauge(bool AntiAliased) {
+        Window.end();
+        Gauge.Control()->size(Size, Size);
+        Gauge.Needles().Add();
+        Gauge.Scale().TicksMajor().SetLength(15);
+        Gauge.Scale().TicksMinor().SetCount(4);
+        Gauge.Scale().TicksMinor().SetLength(10);
+        Gauge.SetUseGDIPlus(AntiAliased);
+        light::ReadWindowPixels(Window);
+    }
+    Fl_Window Window{Size, Size};
+    light::TRondex Gauge{&Window};
+};
+
+void NeedleMove(benchmark::State& State, bool AntiAliased, bool Rebuild) {
+    TShownGauge shown(AntiAliased);
+    int i = 0;
+    for (auto _ : State) {
+        if (Rebuild) shown.Gauge.InvalidateGauge();
+        shown.Gauge.SetPosition(Positions[++i & 1]);
+        Flush();
+    }
+}
+
+void BM_LightPlainNeedleMove(benchmark::State& s) { NeedleMove(s, false, false); }
+void BM_LightAntiAliasedNeedleMove(benchmark::State& s) { NeedleMove(s, true, false); }
+void BM_LightAntiAliasedRebuild(benchmark::State& s) { NeedleMove(s, true, true); }
+
+// The floor: the scale image copied under the needle, the needle stroked by
+// cairo, and the result shown in one block.
+class TFloorBox : public Fl_Widget {
+public:
+    TFloorBox() : Fl_Widget(0, 0, Size, Size), Scale(Size * Size, 0xFFF0F0F0u), Target(Scale.size()) {
+        light::TRondex probe;
+        for (int k = 0; k < 2; ++k) Spots[k] = bench::SpotFor(probe.Scale(), Size, Positions[k]);
+    }
+    void draw() override {
+        Target = Scale;
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(Target.data()), CAIRO_FORMAT_RGB24, Size, Size, Size * 4);
+        cairo_t* cr = cairo_create(surface);
+        const double knob[3] = {0.5, 0.5, 0.5};
+        bench::StrokeNeedle(cr, Spots[Next & 1], 5, 5, knob);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+        // The one block, with the fastest layout fl_draw_image takes.
+        Rgb.resize(std::size_t(Size) * Size * 3);
+        for (std::size_t p = 0; p < Target.size(); ++p) {
+            Rgb[3 * p] = uchar(Target[p] >> 16);
+            Rgb[3 * p + 1] = uchar(Target[p] >> 8);
+            Rgb[3 * p + 2] = uchar(Target[p]);
+        }
+        fl_draw_image(Rgb.data(), x(), y(), Size, Size, 3);
+    }
+    int Next = 0;
+
+private:
+    std::vector<std::uint32_t> Scale, Target;
+    std::vector<uchar> Rgb;
+    bench::TNeedleSpot Spots[2];
+};
+
+void BM_LightFloor(benchmark::State& State) {
+    Fl_Window window(Size, Size);
+    auto* box = new TFloorBox;
+    window.end();
+    light::ReadWindowPixels(window);
+    for (auto _ : State) {
+        ++box->Next;
+        box->redraw();
+        Flush();
+    }
+}
+
+// What a fresh off-screen image for every paint would add.
+void BM_LightImageAllocation(benchmark::State& State) {
+    for (auto _ : State) {
+        TBitmap image(Size, Size);
+        benchmark::DoNotOptimize(image.Bits());
+    }
+}
+
+// For instruction counts, which do not depend on the machine's load:
+// `valgrind --tool=callgrind --toggle-collect='*CountedPaints*'
+// rondex_light_bench --paints plain|aa|floor N` counts N needle moves of one
+// kind and nothing else, so the total divided by N is the cost of one.
+[[gnu::noinline]] void CountedPaints(const std::function<void()>& Paint, int N) {
+    for (int i = 0; i < N; ++i) Paint();
+}
+
+int RunCounted(const std::string& Kind, int N) {
+    if (Kind == "floor") {
+        Fl_Window window(Size, Size);
+        auto* box = new TFloorBox;
+        window.end();
+        light::ReadWindowPixels(window);
+        CountedPaints([&] { ++box->Next; box->redraw(); Flush(); }, N);
+        return 0;
+    }
+    if (Kind != "plain" && Kind != "aa") return 1;
+    TShownGauge shown(Kind == "aa");
+    int i = 0;
+    CountedPaints([&] { shown.Gauge.SetPosition(Positions[++i & 1]); Flush(); }, N);
+    return 0;
+}
+
+BENCHMARK(BM_LightPlainNeedleMove);
+BENCHMARK(BM_LightAntiAliasedNeedleMove);
+BENCHMARK(BM_LightAntiAliasedRebuild);
+BENCHMARK(BM_LightFloor);
+BENCHMARK(BM_LightImageAllocation);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "no display: run it under xvfb-run\n");
+        return 1;
+    }
+    Fl::visual(FL_RGB);
+    fl_open_display();
+    if (argc == 4 && std::strcmp(argv[1], "--paints") == 0) return RunCounted(argv[2], std::atoi(argv[3]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,55 @@
+#!/bin/sh
+# Instructions per needle move, counted by callgrind, which unlike times on a
+# shared machine do not move with the load: each kind runs N moves, and
+# only the instructions spent in those moves, set-up left out, are divided
+# by N (rebuilds: N / 10). Usage: bench/callgrind.sh [BUILD_DIR] [N]
+set -eu
+# The FLTK benchmark needs a display.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+build=${1:-build/hF}
+n=${2:-200}
+qt=$build/bench/rondex_bench
+light=$build/bench/rondex_light_bench
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# Prints the instructions of the counted moves divided by N.
+count() {
+    name=$1
+    shift
+    valgrind --tool=callgrind --toggle-collect='*CountedPaints*' \
+        --callgrind-out-file="$out/cg" "$@" >/dev/null 2>"$out/log" || {
+        echo "$name: failed"; cat "$out/log"; return 0; }
+    total=$(callgrind_annotate "$out/cg" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }')
+    printf '%-34s %12s per %s\n' "$name" "$((total / n))" "${unit:-move}"
+}
+
+export QT_QPA_PLATFORM=offscreen
+for kind in floor plain plain-full plain-render aa-floor aa aa-full aa-render; do
+    count "Qt $kind 250 px" "$qt" --paints "$kind" "$n"
+done
+for kind in plain plain-full aa aa-full; do
+    count "Qt $kind 1000 px" "$qt" --paints "$kind" "$n" 1000
+done
+# Rebuilds of the scale image, fewer of them as each costs as much as many moves.
+(
+    n=$((n / 10 > 0 ? n / 10 : 1))
+    unit=rebuild
+    for kind in plain-rebuild aa-rebuild plain-picture aa-picture; do
+        count "Qt $kind 250 px" "$qt" --paints "$kind" "$n"
+    done
+)
+# A high-density screen: the gauge and its floors at ratio 2.
+(
+    export QT_SCALE_FACTOR=2
+    for kind in floor plain plain-full aa-floor aa aa-full; do
+        count "Qt $kind 250 px at ratio 2" "$qt" --paints "$kind" "$n"
+    done
+)
+if [ -x "$light" ]; then
+    for kind in floor plain aa; do
+        count "FLTK $kind 250 px" "$light" --paints "$kind" "$n"
+    done
+fi
