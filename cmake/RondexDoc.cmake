@@ -1,0 +1,41 @@
+# SPDX-License-Identifier: MIT
+# `cmake --build <dir> --target doc` makes the API page from the public
+# headers' comments into <dir>/doc/html. Only built when asked for.
+find_package(Doxygen QUIET)
+if(NOT DOXYGEN_FOUND)
+  return()
+endif()
+set(DOXYGEN_PROJECT_NAME Rondex)
+set(DOXYGEN_PROJECT_NUMBER ${PROJECT_VERSION})
+set(DOXYGEN_PROJECT_BRIEF "${PROJECT_DESCRIPTION}")
+set(DOXYGEN_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/doc)
+set(DOXYGEN_GENERATE_LATEX NO)
+set(DOXYGEN_EXTRACT_ALL YES)
+set(DOXYGEN_EXTRACT_PRIVATE NO)
+set(DOXYGEN_HIDE_UNDOC_RELATIONS NO)
+set(DOXYGEN_STRIP_FROM_PATH ${PROJECT_SOURCE_DIR})
+set(DOXYGEN_STRIP_FROM_INC_PATH ${PROJECT_SOURCE_DIR})
+set(DOXYGEN_FULL_PATH_NAMES YES)
+# The headers' plain // comments are the documentation: a filter makes every
+# whole-line comment a Doxygen one (the licence line aside), so the headers
+# need no second comment style.
+set(DOXYGEN_INPUT_FILTER "sed -f ${PROJECT_SOURCE_DIR}/cmake/doxygen-comments.sed")
+set(DOXYGEN_FILTER_SOURCE_FILES NO)
+set(DOXYGEN_JAVADOC_AUTOBRIEF YES)
+set(DOXYGEN_QT_AUTOBRIEF YES)
+set(DOXYGEN_USE_MDFILE_AS_MAINPAGE ${PROJECT_SOURCE_DIR}/README.md)
+set(DOXYGEN_IMAGE_PATH ${PROJECT_SOURCE_DIR})
+set(DOXYGEN_FILE_PATTERNS *.h)
+set(DOXYGEN_EXCLUDE_SYMBOLS "rondex::detail" "rondex::testing")
+set(DOXYGEN_WARN_IF_UNDOCUMENTED NO)
+set(DOXYGEN_QUIET YES)
+set(DOXYGEN_MACRO_EXPANSION YES)
+set(DOXYGEN_PREDEFINED "RONDEX_EXPORT=" "Q_OBJECT=" "Q_SIGNALS=protected" "Q_SLOTS=")
+set(inputs ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/core)
+foreach(folder gauge light)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${folder})
+    list(APPEND inputs ${PROJECT_SOURCE_DIR}/${folder})
+  endif()
+endforeach()
+doxygen_add_docs(doc ${inputs}
+  COMMENT "API page from the headers: ${PROJECT_BINARY_DIR}/doc/html/index.html")

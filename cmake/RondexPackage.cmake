@@ -1,0 +1,109 @@
+# SPDX-License-Identifier: MIT
+# The installed package: versioned shared libraries exporting the rondex
+# namespace alone, their headers under include/rondex/, a CMake package
+# (find_package(Rondex 0.1 COMPONENTS Qt Fltk) gives Rondex::qt and
+# Rondex::fltk) and a rondex.pc for the Qt edition.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(RONDEX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Rondex)
+
+# Names the library Rondex::<export_name> and installs it in its component's
+# export set.
+function(rondex_package_library target export_name export_set)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  # The same names inside a build that adds this project as a subdirectory.
+  if(NOT TARGET Rondex::${export_name})
+    add_library(Rondex::${export_name} ALIAS ${target})
+  endif()
+  if(NOT RONDEX_INSTALL)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    # Before 1.0 every minor release may break the interface.
+    set_target_properties(${target} PROPERTIES
+      VERSION ${PROJECT_VERSION}
+      SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
+      VISIBILITY_INLINES_HIDDEN ON
+      # Each finds the others beside it, wherever the prefix is.
+      INSTALL_RPATH "$ORIGIN"
+      LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/rondex.map)
+    target_link_options(${target} PRIVATE
+      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/rondex.map")
+  endif()
+  install(TARGETS ${target} EXPORT Rondex${export_set}Targets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rondex)
+endfunction()
+
+rondex_package_library(rondex_render render Core)
+rondex_package_library(rondex_core core Core)
+rondex_package_library(rondex_render_linked render_linked Fltk)
+rondex_package_library(rondex_qt qt Qt)
+rondex_package_library(rondex_fltk fltk Fltk)
+
+if(NOT RONDEX_INSTALL)
+  return()
+endif()
+
+# Static libraries carry their private links into the export; the warning
+# policy is one of them, though it only ever adds compile options.
+if(NOT BUILD_SHARED_LIBS)
+  install(TARGETS rondex_warnings EXPORT RondexCoreTargets)
+endif()
+
+# Every header of each library's folder: the public ones include the rest.
+function(rondex_install_headers folder)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rondex/${folder}
+    FILES_MATCHING PATTERN "*.h")
+endfunction()
+rondex_install_headers(core)
+rondex_install_headers(render)
+
+set(RONDEX_PACKAGE_COMPONENTS "")
+install(EXPORT RondexCoreTargets NAMESPACE Rondex:: DESTINATION ${RONDEX_CMAKE_DIR})
+if(TARGET rondex_qt)
+  rondex_install_headers(gauge)
+  list(APPEND RONDEX_PACKAGE_COMPONENTS Qt)
+  install(EXPORT RondexQtTargets NAMESPACE Rondex:: DESTINATION ${RONDEX_CMAKE_DIR})
+endif()
+if(TARGET rondex_fltk)
+  rondex_install_headers(light)
+  list(APPEND RONDEX_PACKAGE_COMPONENTS Fltk)
+  install(EXPORT RondexFltkTargets NAMESPACE Rondex:: DESTINATION ${RONDEX_CMAKE_DIR})
+endif()
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/RondexConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/RondexConfig.cmake
+  INSTALL_DESTINATION ${RONDEX_CMAKE_DIR})
+# 0.x: a 0.1 request takes any 0.1.y, never 0.2.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/RondexConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES
+  ${PROJECT_BINARY_DIR}/RondexConfig.cmake
+  ${PROJECT_BINARY_DIR}/RondexConfigVersion.cmake
+  DESTINATION ${RONDEX_CMAKE_DIR})
+
+if(TARGET rondex_qt)
+  # The .pc finds its prefix from where it lies, so an install with
+  # --prefix elsewhere still points at its own files.
+  file(RELATIVE_PATH RONDEX_PC_TO_PREFIX
+    /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+  get_target_property(type rondex_qt TYPE)
+  set(RONDEX_PC_EXTRA_LIBS "")
+  if(NOT type STREQUAL "SHARED_LIBRARY")
+    set(RONDEX_PC_EXTRA_LIBS "${CMAKE_DL_LIBS}")
+    list(TRANSFORM RONDEX_PC_EXTRA_LIBS PREPEND "-l")
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/rondex.pc.in ${PROJECT_BINARY_DIR}/rondex.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/rondex.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
+  ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
