@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/Controls.h"
 
 #include <QAbstractButton>
@@ -100,7 +101,9 @@ void TColorPanel::mouseReleaseEvent(QMouseEvent* Event) {
     const bool click = FPressed && Event->button() == Qt::LeftButton &&
                        rect().contains(Event->position().toPoint());
     FPressed = false;
-    if (click && OnClick) OnClick();
+    if (!click) return;
+    // Through a copy, as every event: the handler may replace OnClick.
+    if (const auto handler = OnClick) handler();
 }
 
 // --- TRadioGroup -------------------------------------------------------------
@@ -118,7 +121,7 @@ TRadioGroup::TRadioGroup(QWidget* Parent, const QString& Title, const QStringLis
     connect(FButtons, &QButtonGroup::idToggled, this, [this](int Id, bool Checked) {
         if (!Checked || Id == FItemIndex) return;
         FItemIndex = Id;
-        if (OnClick) OnClick();
+        if (const auto handler = OnClick) handler();
     });
 }
 
@@ -130,7 +133,7 @@ void TRadioGroup::SetItemIndex(int Value) {
         FButtons->button(FItemIndex)->setChecked(false);
         FButtons->setExclusive(true);
         FItemIndex = -1;
-        if (OnClick) OnClick();
+        if (const auto handler = OnClick) handler();
         return;
     }
     FButtons->button(Value)->setChecked(true);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handful of classic controls the demo's window is built from that Qt has
 // no direct counterpart for: a spin edit that never refuses text, a coloured
 // panel, a radio group with an item index, and the plain panel and shapes

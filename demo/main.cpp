@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RondexDemo: the renderer is bound before any window exists and released
 // after the last one is gone.
 //

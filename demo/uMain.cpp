@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/uMain.h"
 
 #include "demo/uZoneEditor.h"
@@ -7,6 +8,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,13 +48,17 @@ static void CopyEditorToZone(const TfrmZoneEditor& Editor, TZone& Zone) {
 
 QString RendererMissingMessage() {
     const QString library = QString::fromStdString(RendererLibraryName());
-    const QString first =
-        library.isEmpty()
-            ? QStringLiteral("No renderer library found (no library name is set, so none was "
-                             "looked for).")
-            : QStringLiteral("No %1 found (or it lacks functions the renderer needs).")
-                  .arg(library);
-    return first + QStringLiteral("\r\r") +
+    // An empty name or "none" is a choice, not a missing library.
+    if (library.isEmpty() || library == QLatin1String("none"))
+        return QStringLiteral("The anti-aliased renderer is switched off (RONDEX_RENDERER_LIBRARY "
+                              "is %1).")
+                   .arg(library.isEmpty() ? QStringLiteral("empty")
+                                          : QStringLiteral("set to \"none\"")) +
+               QStringLiteral("\r\r") +
+               QStringLiteral("To switch it on, unset RONDEX_RENDERER_LIBRARY or set it to "
+                              "libcairo.so.2, and start the demo again.");
+    return QStringLiteral("No %1 found (or it lacks functions the renderer needs).").arg(library) +
+           QStringLiteral("\r\r") +
            QStringLiteral("The anti-aliased renderer is cairo, which most Linux desktops have "
                           "installed. Install it with: sudo apt-get install libcairo2");
 }
@@ -261,8 +267,11 @@ void TfrmMain::CreateLayout() {
     pnlRondexColor = new TColorPanel(this, resolve);
     pnlRondexColor->setObjectName(QStringLiteral("pnlRondexColor"));
     pnlRondexColor->setGeometry(266, 282, 48, 30);
-    pnlRondexColor->setToolTip(
-        QStringLiteral("Gauge colour; the number is the paint rate per second"));
+    // The number is 1 / PaintTime of the last paint: the paints per second
+    // the gauge could keep up, not how often it is being painted.
+    pnlRondexColor->setToolTip(QStringLiteral(
+        "Gauge colour. The number is how many paints per second the gauge "
+        "could make at the speed of its last paint (1 / paint time)."));
 
     // Check boxes.
     chkAuto = MakeCheckBox(this, "chkAuto", QStringLiteral("Auto"), false, 322, 12);
@@ -702,12 +711,10 @@ void TfrmMain::spnGeneralChange(QObject* Sender) {
         n.Center().SetRadius(value(spnKnobRadius));
     } else if (Sender == spnScaleMax) {
         s.SetMax(value(spnScaleMax));
-        trbPosition->setMaximum(value(spnScaleMax));
-        AdjustPositionTicks();
+        FollowScaleRange();
     } else if (Sender == spnScaleMin) {
         s.SetMin(value(spnScaleMin));
-        trbPosition->setMinimum(value(spnScaleMin));
-        AdjustPositionTicks();
+        FollowScaleRange();
     } else if (Sender == spnScaleWidth) {
         s.SetWidth(value(spnScaleWidth));
     } else if (Sender == spnMargin) {
@@ -729,6 +736,19 @@ void TfrmMain::spnGeneralChange(QObject* Sender) {
     } else if (Sender == spnMinorWidth) {
         s.TicksMinor().SetWidth(value(spnMinorWidth));
     }
+}
+
+void TfrmMain::FollowScaleRange() {
+    // Taken from the scale rather than from the spin edit: a maximum typed
+    // below the minimum leaves the scale at the minimum, and a slider whose
+    // one end passes the other moves that other end and never moves it back.
+    // Both ends are set at once, so neither is pushed by the other.
+    const TScale& s = dg->Scale();
+    const auto whole = [](Extended v) {
+        return int(std::clamp<Extended>(std::nearbyint(v), INT_MIN, INT_MAX));
+    };
+    trbPosition->setRange(whole(s.Min()), whole(s.Max()));
+    AdjustPositionTicks();
 }
 
 void TfrmMain::AdjustPositionTicks() {
@@ -844,11 +864,22 @@ void TfrmMain::pnlGeneralColorClick(QObject* Sender) {
 void TfrmMain::btnGeneralFontClick(QObject* Sender) {
     auto* button = qobject_cast<QPushButton*>(Sender);
     if (button != btnCaptionFont && button != btnScaleFont) return;
-    dlgFont->setCurrentFont(button->font());
+    TFont& target = button == btnCaptionFont ? dg->Font() : dg->Scale().Font();
+    // The dialog lists installed families only: a stored name drawn with a
+    // look-alike ("Arial") would open it on Qt's fallback family instead, so
+    // it opens on the family actually drawn.
+    QFont preset = button->font();
+    const QString drawn = QFontInfo(preset).family();
+    preset.setFamily(drawn);
+    dlgFont->setCurrentFont(preset);
     if (dlgFont->exec() != QDialog::Accepted) return;
-    const QFont chosen = dlgFont->selectedFont();
+    QFont chosen = dlgFont->selectedFont();
+    // The family left as it was keeps the name it is stored under, so a
+    // size or style change does not rename the font after its stand-in.
+    if (chosen.family().compare(drawn, Qt::CaseInsensitive) == 0)
+        chosen.setFamily(QString::fromStdString(target.Name()));
     button->setFont(chosen);
-    AssignQFont(button == btnCaptionFont ? dg->Font() : dg->Scale().Font(), chosen);
+    AssignQFont(target, chosen);
 }
 
 void TfrmMain::edtCaptionChange() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo's main window: a large gauge and a panel of controls through which
 // nearly every property of it can be changed while it is shown, a zone event
 // log, an automatic sweep, the paint rate, and four fixed example gauges, two
@@ -171,6 +172,8 @@ private:
     void CreateZonesPage();
     void CreateExampleGauges();
     void ConnectHandlers();
+    // Sets trbPosition's range to the scale's, rounded to whole values.
+    void FollowScaleRange();
     // The tick interval of trbPosition for its current range: every 10 unless
     // that would mean thousands of marks.
     void AdjustPositionTicks();

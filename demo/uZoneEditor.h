@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zone editor dialog and the text forms the zones page shows: colour
 // names, integers and general floating-point numbers.
 #pragma once

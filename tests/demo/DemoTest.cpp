@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The demo window and zone editor, driven as a user would drive them, on the
 // offscreen Qt platform.
 #include "ModalScript.h"
 
 #include "demo/uMain.h"
 #include "demo/uZoneEditor.h"
+#include "gauge/QtCanvas.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -27,6 +30,7 @@
 #include <QTreeWidget>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -268,6 +272,28 @@ TEST_F(DemoWindow, EachSpinEditDrivesItsTarget) {
     EXPECT_EQ(w->trbPosition->maximum(), 150);
 }
 
+TEST_F(DemoWindow, PositionTrackBarKeepsTheScalesRange) {
+    // Ends typed past each other: the scale keeps Max a millionth above Min,
+    // where the slider on its own would push its other end and leave it.
+    const struct {
+        TSpinEdit* TfrmMain::*Spin;
+        int Value;
+    } writes[] = {{&TfrmMain::spnScaleMin, 500},  {&TfrmMain::spnScaleMax, -100},
+                  {&TfrmMain::spnScaleMin, -100}, {&TfrmMain::spnScaleMax, 50},
+                  {&TfrmMain::spnScaleMin, 60},   {&TfrmMain::spnScaleMax, 1000},
+                  {&TfrmMain::spnScaleMin, -20}};
+    const TScale& s = w->dg->Scale();
+    for (const auto& write : writes) {
+        TSpinEdit* spin = (*w).*write.Spin;
+        SCOPED_TRACE(spin->objectName().toStdString() + " " + std::to_string(write.Value));
+        spin->setValue(write.Value);
+        EXPECT_EQ(w->trbPosition->minimum(), std::lround(double(s.Min())));
+        EXPECT_EQ(w->trbPosition->maximum(), std::lround(double(s.Max())));
+    }
+    EXPECT_EQ(w->trbPosition->minimum(), -20);
+    EXPECT_EQ(w->trbPosition->maximum(), 1000);
+}
+
 TEST_F(DemoWindow, RadioGroupsAndCaptionDriveTheGauge) {
     TRondex& g = *w->dg;
     w->grpNeedleShape->Item(1)->click();
@@ -418,6 +444,37 @@ TEST_F(DemoWindow, FontButtonsSetTheFontTheyEdit) {
     EXPECT_EQ(w->dg->Font().Name(), "Arial");
 }
 
+TEST_F(DemoWindow, FontDialogOpensOnTheFamilyDrawnAndKeepsTheStoredName) {
+    // "Arial" is not installed here; a look-alike draws it.
+    const TFont& f = w->dg->Scale().Font();
+    ASSERT_EQ(f.Name(), "Arial");
+    const QString drawn = QFontInfo(ToQFont(f)).family();
+    ASSERT_NE(drawn, "Arial");
+    const std::int32_t height = f.Height();
+    struct TCase {
+        const char* Name;
+        int PixelSize; // 0: leave the dialog as it opened
+        std::int32_t Height;
+    };
+    for (const TCase& c : {TCase{"unchanged", 0, height}, TCase{"bigger", 20, -20}}) {
+        SCOPED_TRACE(c.Name);
+        QString shown;
+        TModalScript script({Answer<QFontDialog>([&](QFontDialog& d) {
+            shown = d.currentFont().family();
+            if (c.PixelSize == 0) return;
+            QFont bigger = d.currentFont();
+            bigger.setPixelSize(c.PixelSize);
+            d.setCurrentFont(bigger);
+        })});
+        w->btnScaleFont->click();
+        ASSERT_TRUE(script.Done());
+        EXPECT_EQ(shown, drawn);
+        EXPECT_EQ(f.Name(), "Arial");
+        EXPECT_EQ(f.Height(), c.Height);
+        EXPECT_EQ(w->btnScaleFont->font().family(), "Arial");
+    }
+}
+
 // --- The sweep and the clocks ----------------------------------------------------
 
 TEST_F(DemoWindow, SweepRunsToEachEndAndTurns) {
@@ -511,18 +568,23 @@ TEST_F(DemoWindow, ALoneZoneCountsAsTooLow) {
 
 TEST(RendererMessage, NamesTheLibraryLookedForAndHowToGetIt) {
     RendererGuard guard;
-    for (const char* name : {"libcairo.so.2", "/opt/cairo/lib/libcairo.so.2", ""}) {
+    for (const char* name : {"libcairo.so.2", "/opt/cairo/lib/libcairo.so.2", "", "none"}) {
         SCOPED_TRACE(name);
         SetRendererLibraryName(name);
         const QString text = RendererMissingMessage();
         const QStringList parts = text.split(QStringLiteral("\r\r"));
         ASSERT_EQ(parts.size(), 2);
         EXPECT_FALSE(text.contains(QLatin1Char('\n')));
-        if (*name)
+        const bool off = !*name || std::string(name) == "none";
+        if (off) {
+            // Switched off on purpose: no library is missing.
+            EXPECT_TRUE(parts[0].startsWith(QStringLiteral("The anti-aliased renderer is switched off")));
+            EXPECT_FALSE(text.contains(QStringLiteral("No ")));
+            EXPECT_TRUE(parts[1].contains(QStringLiteral("unset RONDEX_RENDERER_LIBRARY")));
+        } else {
             EXPECT_TRUE(parts[0].startsWith(QStringLiteral("No %1 found").arg(name)));
-        else
-            EXPECT_TRUE(parts[0].contains(QStringLiteral("no library name")));
-        EXPECT_TRUE(parts[1].contains(QStringLiteral("sudo apt-get install libcairo2")));
+            EXPECT_TRUE(parts[1].contains(QStringLiteral("sudo apt-get install libcairo2")));
+        }
     }
 }
 

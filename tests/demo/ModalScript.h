@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Answers the modal dialogs a handler opens, so a test can call the handler
 // and carry on without anyone at the keyboard.
 //
