@@ -4,10 +4,11 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang
-  qt6-base-dev libcairo2-dev libfontconfig-dev libfltk1.3-dev
+  cmake ninja-build g++ clang libclang-rt-14-dev
+  qt6-base-dev qt6-tools-dev libcairo2-dev libfontconfig-dev libfltk1.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-liberation fonts-dejavu-core
+  libc++-dev libc++abi-dev
+  xvfb xauth x11-utils xdotool fonts-liberation fonts-dejavu-core
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The one test command: installs what is missing, builds with g++, clang++ and
-# the sanitizer preset, and runs every test of each build.
+# The one test command: installs what is missing, builds with g++, clang++,
+# the sanitizer preset and RondexTest's clang++/libc++ build, and runs every
+# test of each build under a virtual X display.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,14 +11,21 @@ cd "$(dirname "$0")"
 export RONDEX_WERROR=${RONDEX_WERROR:-$([ -n "${CI:-}" ] && echo ON || echo OFF)}
 export QT_QPA_PLATFORM=offscreen
 
-presets=(${RONDEX_PRESETS:-gcc clang asan})
+presets=(${RONDEX_PRESETS:-gcc clang asan libcxx})
+# The libc++ build has no tests of its own: the g++ build's tests run it
+# beside the g++ RondexTest, so that build has to exist too.
+builds=("${presets[@]}")
+if [[ " ${presets[*]} " == *" libcxx "* && " ${presets[*]} " != *" gcc "* ]]; then
+  builds=(gcc "${builds[@]}")
+fi
 jobs=$(nproc)
-for preset in "${presets[@]}"; do
+for preset in "${builds[@]}"; do
   echo "== $preset: configure and build"
   cmake --preset "$preset" -DRONDEX_WARNINGS_AS_ERRORS="$RONDEX_WERROR" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
+# The FLTK tests open real windows: every test run gets a virtual display.
 for preset in "${presets[@]}"; do
   echo "== $preset: test"
-  ctest --preset "$preset" -j "$jobs"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs"
 done

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window with one gauge and a slider that drives its needle.
 #include "gauge/Rondex.h"
 #include "render/DynamicGDIPlusOBJ.h"
