@@ -2,6 +2,7 @@
 // rondex-render: draws one gauge to a PNG, for reports and web pages. It
 // opens no window and needs no display: the Qt edition draws on Qt's
 // offscreen platform, the lightweight one on cairo alone.
+#include "core/Animation.h"
 #include "core/RondexBase.h"
 
 #ifdef RONDEX_RENDER_QT
@@ -9,15 +10,18 @@
 #include "render/DynamicGDIPlusOBJ.h"
 
 #include <QApplication>
+#include <QPainter>
 #endif
 #ifdef RONDEX_RENDER_FLTK
 #include "light/Rondex.h"
 #include "light/Snapshot.h"
 #endif
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -46,6 +50,12 @@ const char* const Usage = R"(usage: rondex-render [options] OUTPUT.png
   --angle DEG         the scale's arc, 3 to 360 (default 270)
   --caption TEXT      the caption on the dial
   --plain             draw without anti-aliasing (default anti-aliased)
+  --frames N          draw N frames of the needle's smooth move from --from
+                      to --value side by side in one strip (default 1)
+  --from V            where the needle rests before it sets off (default the
+                      minimum); only with --frames
+  --step MS           milliseconds between two frames (default 60)
+  --animation MS      how long the needle takes to get there (default 500)
   --help              this text
 
 Prints the path of the PNG it wrote.
@@ -67,6 +77,9 @@ struct TSettings {
     int Angle = 270;
     std::string Caption;
     bool AntiAliased = true;
+    int Frames = 1;
+    std::optional<Extended> From;
+    int Step = 60, Animation = 500;
     std::string Output;
 };
 
@@ -176,12 +189,26 @@ bool ParseArguments(int argc, char** argv, TSettings& Out, bool& Help) {
             if (!ParseNumber(value, Out.Angle)) return bad();
         } else if (arg == "--caption") {
             Out.Caption = value;
+        } else if (arg == "--frames") {
+            // A strip wider than this is no picture anyone could look at.
+            if (!ParseNumber(value, Out.Frames) || Out.Frames < 1 || Out.Frames > 100) return bad();
+        } else if (arg == "--from") {
+            Extended v = 0;
+            if (!ParseExtended(value, v)) return bad();
+            Out.From = v;
+        } else if (arg == "--step") {
+            if (!ParseNumber(value, Out.Step) || Out.Step < 0) return bad();
+        } else if (arg == "--animation") {
+            if (!ParseNumber(value, Out.Animation) || Out.Animation < 0) return bad();
         } else {
             return fail("unknown option " + std::string(arg));
         }
     }
     if (Out.Output.empty()) return fail("no output file");
     if (!(Out.Min < Out.Max)) return fail("--min must lie below --max");
+    if (Out.From && Out.Frames == 1) return fail("--from wants --frames");
+    if (Out.Frames > 1 && Out.Width * Out.Ratio * Out.Frames > 32767)
+        return fail("the strip would be wider than 32767 pixels");
 #ifndef RONDEX_RENDER_QT
     if (Out.Edition == "qt") return fail("this build has no Qt edition");
 #endif
@@ -211,7 +238,34 @@ void Apply(TRondexBase& Gauge, const TSettings& S) {
         zone.SetPosition(z.UpTo);
     }
     Gauge.SetUseGDIPlus(S.AntiAliased);
-    Gauge.SetPosition(S.Value.value_or(scale.Min()));
+    Gauge.SetPosition(S.Frames == 1 ? S.Value.value_or(scale.Min()) : S.From.value_or(scale.Min()));
+}
+
+// Frames of the needle's smooth move, drawn one after the other by Frame and
+// laid side by side by Place. A gauge that draws no window never shows its
+// needle, and a needle never shown jumps rather than moves, so the strip
+// steps the needle's own motion itself, on its own clock, and sets each
+// frame's position from it: the picture the needle's frames show.
+template <class TImage, class TDraw, class TPlace>
+bool Strip(TRondexBase& Gauge, const TSettings& S, TImage& Out, TDraw Frame, TPlace Place) {
+    const TScale& scale = Gauge.Scale();
+    const Extended range = scale.ScaleRange();
+    const Extended from = Gauge.Position();
+    Extended to = S.Value.value_or(scale.Min());
+    // Min and Max point the same way on a full circle: the short way round.
+    if (scale.Angle() == 360) to = NearestTurn(from, to, range);
+    TDampedMotion motion;
+    motion.Rest(from);
+    motion.Retarget(to, S.Animation);
+    for (int i = 0; i < S.Frames; ++i) {
+        if (i > 0) motion.Step(S.Step, range * 1e-4L);
+        Extended at = motion.Moving() ? motion.Value() : to;
+        if (at > scale.Max()) at -= range;
+        if (at < scale.Min()) at += range;
+        Gauge.SetPosition(at);
+        if (!Place(Out, Frame(), i)) return false;
+    }
+    return true;
 }
 
 bool Written(bool Ok, const TSettings& S) {
@@ -235,8 +289,25 @@ bool RenderQt(const TSettings& S, char* Program) {
     TRondex gauge;
     Apply(gauge, S);
     gauge.SetCaption(S.Caption);
-    const QImage image = gauge.RenderToImage(S.Width, S.Height, S.Ratio);
-    return Written(!image.isNull() && image.save(QString::fromStdString(S.Output), "PNG"), S);
+    QImage strip;
+    const bool drawn = Strip(
+        gauge, S, strip, [&] { return gauge.RenderToImage(S.Width, S.Height, S.Ratio); },
+        [&](QImage& Out, const QImage& Frame, int I) {
+            if (Frame.isNull()) return false;
+            if (S.Frames == 1) {
+                Out = Frame;
+                return true;
+            }
+            if (I == 0) {
+                Out = QImage(Frame.width() * S.Frames, Frame.height(), Frame.format());
+                Out.setDevicePixelRatio(Frame.devicePixelRatio());
+            }
+            QPainter painter(&Out);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(QPointF(Frame.deviceIndependentSize().width() * I, 0), Frame);
+            return true;
+        });
+    return Written(drawn && strip.save(QString::fromStdString(S.Output), "PNG"), S);
 }
 #endif
 
@@ -245,8 +316,17 @@ bool RenderFltk(const TSettings& S) {
     light::TRondex gauge;
     Apply(gauge, S);
     gauge.Scale().SetCaption(S.Caption);
-    const TBitmap image = gauge.RenderToImage(S.Width, S.Height, S.Ratio);
-    return Written(!image.Empty() && light::WritePng(image, S.Output), S);
+    TBitmap strip;
+    const bool drawn = Strip(
+        gauge, S, strip, [&] { return gauge.RenderToImage(S.Width, S.Height, S.Ratio); },
+        [&](TBitmap& Out, const TBitmap& Frame, int I) {
+            if (Frame.Empty()) return false;
+            if (I == 0) Out.SetSize(Frame.Width() * S.Frames, Frame.Height());
+            for (std::int32_t y = 0; y < Frame.Height(); ++y)
+                std::copy_n(Frame.ScanLine(y), Frame.Width(), Out.ScanLine(y) + I * Frame.Width());
+            return true;
+        });
+    return Written(drawn && light::WritePng(strip, S.Output), S);
 }
 #endif
 

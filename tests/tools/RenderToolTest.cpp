@@ -111,6 +111,20 @@ TEST(RenderTool, WritesThePngOfEachEditionWithoutADisplay) {
         const QImage doubled = render(edition + "-ratio", {"--ratio", "2"});
         EXPECT_EQ(doubled.size(), QSize(480, 360));
         EXPECT_EQ(doubled.pixel(301, 201), smooth.pixel(150, 100));
+
+        // A strip of the needle's move from -20 to 72: the first frame at
+        // rest on the start, the middle one on the way, the last, well past
+        // the move's time, where a single picture of the value shows it.
+        const QImage strip = render(edition + "-strip", {"--from", "-20", "--frames", "3",
+                                                         "--step", "150", "--animation", "200"});
+        ASSERT_EQ(strip.size(), QSize(3 * 240, 180));
+        const auto frame = [&](int I) { return strip.copy(240 * I, 0, 240, 180); };
+        const QImage start = render(edition + "-start", {"--value", "-20"});
+        EXPECT_EQ(frame(0), start.convertToFormat(frame(0).format()));
+        EXPECT_NE(frame(1), frame(0));
+        EXPECT_NE(frame(1), frame(2));
+        const QImage still = render(edition + "-still", {"--frames", "2", "--step", "5000"});
+        EXPECT_EQ(still.copy(240, 0, 240, 180), smooth.convertToFormat(still.format()));
     }
 }
 
@@ -128,6 +142,9 @@ TEST(RenderTool, RefusesWhatItCannotDo) {
         {"bad zone colour", {"--zone", "50:mauve", Output("bad-zone")}, 2},
         {"empty range", {"--min", "5", "--max", "5", Output("empty-range")}, 2},
         {"no value", {Output("no-value"), "--value"}, 2},
+        {"start without frames", {"--from", "10", Output("from-alone")}, 2},
+        {"no frames", {"--frames", "0", Output("no-frames")}, 2},
+        {"strip too wide", {"--size", "400x100", "--frames", "90", Output("too-wide")}, 2},
         {"unwritable", {missing}, 1},
     };
     for (const Row& row : rows) {
