@@ -3,7 +3,9 @@
 // moves: each frame is run by hand, and no time is waited for.
 #include "GaugeTestSupport.h"
 
+#include <QPaintEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,40 @@ TEST(GaugeAnimation, FramesRunOnlyWhileTheNeedleMovesAndShowItOnItsWay) {
     EXPECT_EQ(needle.DrawnPosition(), 20);
     EXPECT_FALSE(gauge.FramesRunning());
     EXPECT_EQ(moved.count(), 1);
+}
+
+TEST(GaugeAnimation, EachFrameRepaintsOnlyWhereTheNeedleWasAndIs) {
+    // The paint regions a shown gauge receives.
+    struct TPaints : QObject {
+        std::vector<QRegion> Regions;
+        bool eventFilter(QObject*, QEvent* Event) override {
+            if (Event->type() == QEvent::Paint)
+                Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
+            return false;
+        }
+    } paints;
+    TClockedGauge gauge;
+    gauge.setPalette(DistinctPalette());
+    gauge.resize(200, 200);
+    gauge.SetPosition(80);
+    gauge.installEventFilter(&paints);
+    gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
+    ProcessEvents();
+
+    gauge.Needles().Items(0).SetAnimationTime(200);
+    gauge.SetPosition(25);
+    std::size_t painted = 0;
+    for (int frame = 0; gauge.FramesRunning(); ++frame) {
+        ASSERT_LT(frame, 200);
+        paints.Regions.clear();
+        gauge.Frame(16);
+        ProcessEvents();
+        for (const QRegion& r : paints.Regions) EXPECT_NE(r.boundingRect(), gauge.rect()) << frame;
+        painted += paints.Regions.size();
+    }
+    EXPECT_GT(painted, 5u);
+    EXPECT_TRUE(SamePixels(GrabShown(gauge), gauge.RenderToImage(200, 200)));
 }
 
 } // namespace
