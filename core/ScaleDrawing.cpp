@@ -25,6 +25,8 @@ struct TTickReach {
     Extended RMin, RMax, Spread;
     // Positions per pixel of arc drawn in full, below.
     Extended Density;
+    // The most marks the loop draws, whatever the arc.
+    Extended Limit = Extended(1 << 17);
 };
 
 // Positions per pixel of arc drawn in full. A gauge of a few hundred pixels
@@ -35,7 +37,13 @@ struct TTickReach {
 constexpr Extended TickDensity = 32;
 constexpr Extended ValueDensity = 8;
 // However large the radius, no loop draws more marks than this.
-constexpr Extended TickDrawLimit = Extended(1 << 17);
+constexpr Extended TickDrawLimit = TTickReach{}.Limit;
+// Nor more characters of value text: formatting, measuring and drawing a
+// text cost by the character, and a range near the limits of a double with
+// many decimals makes texts of hundreds of digits. A dial a few hundred
+// pixels wide holds a few thousand characters at most, so no gauge that can
+// be read loses a label to this; past it the texts overlap hundreds deep.
+constexpr Extended ValueCharLimit = Extended(1 << 18);
 
 // Calls Draw(k) for the tick positions k = 0..N, in order, of a loop whose
 // marks reach as Reach says, around (CX, CY) in a W x H image. Every position
@@ -65,7 +73,7 @@ void ForEachTickPosition(std::int64_t N, Extended StartAngle, Extended Angle, Ex
 
     const Extended seen = std::min(hi, farthest);
     const Extended arc = std::fabs(Angle) * Pi / 180 * std::max<Extended>(seen, 1);
-    const Extended drawn = std::min(Reach.Density * arc, TickDrawLimit);
+    const Extended drawn = std::min(Reach.Density * arc, Reach.Limit);
     const Extended stride = Extended(N) > drawn ? Extended(N) / drawn : 1;
 
     const auto span = [&](std::int64_t ka, std::int64_t kb) {
@@ -525,7 +533,8 @@ private:
         const std::size_t chars = std::max(G.ValueText(S.FMin, S.FDecimals).size(),
                                            G.ValueText(S.FMax, S.FDecimals).size());
         const Extended size = std::fabs(Extended(S.FFont.Height())) + 2;
-        return {rho, rho, Extended(chars + 2) * size * 2, ValueDensity};
+        return {rho, rho, Extended(chars + 2) * size * 2, ValueDensity,
+                std::min(TickDrawLimit, std::max<Extended>(1, ValueCharLimit / Extended(chars + 2)))};
     }
 
     template <class Fn>
@@ -628,7 +637,7 @@ private:
         if (ticks && values) {
             const TTickReach v = ValueReach();
             reach = {std::min(reach.RMin, v.RMin), std::max(reach.RMax, v.RMax),
-                     std::max(reach.Spread, v.Spread), ValueDensity};
+                     std::max(reach.Spread, v.Spread), ValueDensity, v.Limit};
         }
         // Thinned values are chosen from all of them at once, after the ticks.
         const bool thin = values && S.FOptions.Contains(soAutoLabels);

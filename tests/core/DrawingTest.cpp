@@ -533,6 +533,24 @@ TEST_F(DrawingTest, HugeTickCountsStayBounded) {
     EXPECT_EQ(texts.back(), "100");
 }
 
+TEST_F(DrawingTest, ValueTextsOfHundredsOfDigitsDrawABoundedNumberOfCharacters) {
+    // Near the ends of a double every value is three hundred digits long.
+    TScale& s = gauge.Scale();
+    s.SetMin(-1e308);
+    s.SetMax(1e308);
+    s.SetDecimals(9);
+    s.TicksMajor().SetCount(IntMax);
+    OnlyOptions({soShowValues});
+    DrawScale();
+    const auto texts = Texts(canvas);
+    std::size_t chars = 0;
+    for (const std::string& t : texts) chars += t.size();
+    EXPECT_LT(chars, std::size_t(1) << 19);
+    ASSERT_GT(texts.size(), 100u);
+    EXPECT_EQ(texts.front(), gauge.FormatValue(-1e308, 9));
+    EXPECT_EQ(texts.back(), gauge.FormatValue(1e308, 9));
+}
+
 TEST_F(DrawingTest, EveryTickPositionOfAReasonableGaugeIsDrawn) {
     struct Row {
         const char* Name;
