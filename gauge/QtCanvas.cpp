@@ -2,14 +2,19 @@
 #include "gauge/QtCanvas.h"
 
 #include "core/Geometry.h"
+#include "core/ThinLine.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QString>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace rondex {
 
@@ -124,6 +129,28 @@ void FillPixels(std::uint32_t* Row, std::int32_t Count, std::uint32_t Pixel) {
         for (int i = 0; i < 8; ++i) Row[i] = Pixel;
     for (; Count > 0; --Count) *Row++ = Pixel;
 }
+
+// Puts the one-pixel walker's pixels straight into the device's pixels,
+// inside the boxes the painter may paint; Bits is the device's pixel (0, 0).
+class TClippedPixels final : public TPixelSink {
+public:
+    TClippedPixels(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std::uint32_t Pixel)
+        : FBits(Bits), FStride(Stride), FBegin(Clip.begin()), FEnd(Clip.end()), FPixel(Pixel) {}
+
+    void Plot(std::int64_t X, std::int64_t Y) override {
+        for (const QRect* r = FBegin; r != FEnd; ++r)
+            if (X >= r->left() && X <= r->right() && Y >= r->top() && Y <= r->bottom()) {
+                reinterpret_cast<std::uint32_t*>(FBits + Y * FStride)[X] = FPixel;
+                return;
+            }
+    }
+
+private:
+    unsigned char* FBits;
+    qsizetype FStride;
+    const QRect *FBegin, *FEnd;
+    std::uint32_t FPixel;
+};
 } // namespace
 
 void InstallFontSubstitutes() {
@@ -253,14 +280,81 @@ void TQtCanvas::Polyline(const TPoint* Points, int Count) {
 }
 
 void TQtCanvas::Polygon(const TPoint* Points, int Count) {
+    const QPolygon polygon = ToQPolygon(Points, Count);
+    if (OutlineInPlace(polygon)) return;
     ApplyPen();
     FPainter.setBrush(CurrentBrush());
-    const QPolygon polygon = ToQPolygon(Points, Count);
     FPainter.drawPolygon(polygon);
     // The one-pixel outline leaves out the last pixel of each side, and at a
     // corner where the next side leaves steeply it is not painted either;
     // an outline drawn with the pen includes its corners.
     if (FPenStyle != psClear && FPenWidth <= 1) FPainter.drawPoints(polygon);
+}
+
+bool TQtCanvas::OutlineInPlace(const QPolygon& Polygon) {
+    // The outline through QPainter's stroker costs several times its fill.
+    // Where the pen is a one-pixel line in the brush's own colour, which
+    // pixel is painted first does not matter, so the brush fills alone and
+    // the walker that lands on the stroker's pixels puts the outline down.
+    // Everything that could make QPainter paint other pixels keeps its pen.
+    if (!FPixels || !FScale.Unit() || FPenStyle != psSolid || FPenWidth > 1 || FFlatPen ||
+        FBrushStyle != bsSolid || FPenColor != FBrushColor || Polygon.size() < 2)
+        return false;
+    if (FPainter.hasClipping() || FPainter.opacity() != 1.0 ||
+        FPainter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        FPainter.testRenderHint(QPainter::Antialiasing))
+        return false;
+    QPaintEngine* engine = FPainter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_RGB32 &&
+        image->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    // Only whole-pixel shifts: the walker works on the device's coordinates
+    // as the stroker sees them.
+    const QTransform& t = FPainter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) ||
+        t.dy() != std::trunc(t.dy()))
+        return false;
+    const QPoint shift(int(t.dx()), int(t.dy()));
+    // The pixels handed in must be those under the painter's origin, and
+    // hold every pixel the painter may paint.
+    const auto* bits = reinterpret_cast<const unsigned char*>(FPixels->Bits);
+    const qsizetype offset = bits - image->constBits(), stride = image->bytesPerLine();
+    if (offset < 0 || offset % 4 || stride != FPixels->Stride || offset / stride != shift.y() ||
+        offset % stride / 4 != shift.x())
+        return false;
+    const QRect whole(QPoint(0, 0), image->size());
+    const QRegion system = engine->systemClip();
+    const QRegion clip = system.isEmpty() ? QRegion(whole) : system & whole;
+    if (!QRect(shift, QSize(FPixels->Width, FPixels->Height)).contains(clip.boundingRect()))
+        return false;
+    // A side that leaves the device is cut before its walk, and there the
+    // stroker's own rules for cut lines and for where the next side starts
+    // take over; those polygons keep the pen.
+    for (const QPoint& p : Polygon)
+        if (!whole.contains(p + shift)) return false;
+
+    FPainter.setPen(Qt::NoPen);
+    FPenChanged = true;
+    FPainter.setBrush(CurrentBrush());
+    FPainter.drawPolygon(Polygon);
+
+    std::vector<TPointF> outline;
+    outline.reserve(std::size_t(Polygon.size()));
+    for (const QPoint& p : Polygon)
+        outline.push_back({double(p.x()) + shift.x(), double(p.y()) + shift.y()});
+    // Written through the pixels handed in: bits() would detach a shared image.
+    TClippedPixels pixels(reinterpret_cast<unsigned char*>(FPixels->Bits) - offset, stride, clip,
+                          ColorToPixel(FPenColor));
+    // The stroker walks every line as on the whole device, whatever the
+    // clip, so that a partial repaint paints the pixels of a full one.
+    TThinStroker(pixels, image->width(), image->height()).Polyline(outline, true, true);
+    // The corners, as drawPoints paints them on QPainter's path.
+    for (const TPointF& p : outline) pixels.Plot(std::int64_t(p.X), std::int64_t(p.Y));
+    return true;
 }
 
 void TQtCanvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,

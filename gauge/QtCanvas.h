@@ -76,6 +76,9 @@ private:
     // calls it first.
     void ApplyPen();
     QBrush CurrentBrush() const;
+    // Paints the polygon with its outline put straight into the pixels, when
+    // that lands on exactly QPainter's pixels; returns whether it did.
+    bool OutlineInPlace(const QPolygon& Polygon);
     // The device's pixels in the painter's coordinates.
     QRectF DeviceArea() const;
 
