@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace rondex::testing {
 namespace {
 
@@ -117,7 +119,10 @@ TEST(LightGauge, AntiAliasedAreaShowsTheScaleColourPlainTheControlColour) {
 
 TEST(LightGauge, ValuesUseAFullStopUnderEveryLocale) {
     // A locale with a decimal comma, compiled for this test alone.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rondex-locale";
+    // One folder per process: test runs side by side must not compile into
+    // each other's locale.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("rondex-locale-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string make = "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8").string() +
                              " >/dev/null 2>&1";
@@ -134,6 +139,7 @@ TEST(LightGauge, ValuesUseAFullStopUnderEveryLocale) {
     const std::vector<std::string> texts = Texts(g);
     std::setlocale(LC_NUMERIC, "C");
     unsetenv("LOCPATH");
+    std::filesystem::remove_all(dir);
     const std::vector<std::string> expected = {"0.00",  "10.00", "20.00", "30.00",
                                                "40.00", "50.00", "60.00", "70.00",
                                                "80.00", "90.00", "100.00"};
