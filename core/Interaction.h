@@ -25,8 +25,9 @@ Extended ValueAtPoint(const TRondexBase& Gauge, const TRect& Client, Extended X,
 
 enum TPointerTarget { ptNothing, ptNeedle, ptScale };
 
-// What a press at (X, Y) lands on: the first needle (its shaft and head, or
-// its knob, give or take two pixels); else the scale, which is the ring from
+// What a press at (X, Y) lands on: the first needle as it is drawn, mid-way
+// through its animation too (its shaft and head, or its knob, give or take
+// two pixels); else the scale, which is the ring from
 // the values' texts out to the band's outer edge within the arc; else
 // nothing.
 TPointerTarget PointerTarget(const TRondexBase& Gauge, const TRect& Client, Extended X,
