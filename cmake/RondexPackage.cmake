@@ -18,22 +18,31 @@ function(rondex_package_library target export_name export_set)
   if(NOT TARGET Rondex::${export_name})
     add_library(Rondex::${export_name} ALIAS ${target})
   endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    # Hidden unless a declaration says RONDEX_EXPORT (core/Export.h): the
+    # compiler then calls the library's own functions directly, and what is
+    # left out of the interface cannot be reached from outside. The version
+    # script puts what is exported under one version node and keeps the
+    # template instantiations of other namespaces inside.
+    set_target_properties(${target} PROPERTIES
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON
+      LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/rondex.map)
+    target_link_options(${target} PRIVATE
+      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/rondex.map")
+  endif()
   if(NOT RONDEX_INSTALL)
     return()
   endif()
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
-  get_target_property(type ${target} TYPE)
   if(type STREQUAL "SHARED_LIBRARY")
     # Before 1.0 every minor release may break the interface.
     set_target_properties(${target} PROPERTIES
       VERSION ${PROJECT_VERSION}
       SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
-      VISIBILITY_INLINES_HIDDEN ON
       # Each finds the others beside it, wherever the prefix is.
-      INSTALL_RPATH "$ORIGIN"
-      LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/rondex.map)
-    target_link_options(${target} PRIVATE
-      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/rondex.map")
+      INSTALL_RPATH "$ORIGIN")
   endif()
   install(TARGETS ${target} EXPORT Rondex${export_set}Targets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

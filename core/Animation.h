@@ -4,11 +4,12 @@
 // clock, so the host decides what a frame is and tests decide what time is.
 #pragma once
 
+#include "core/Export.h"
 #include "core/Types.h"
 
 namespace rondex {
 
-class TDampedMotion {
+class RONDEX_EXPORT TDampedMotion {
 public:
     // How far a move started at rest has gone after its Time: 99 per cent.
     // The rate is Reach / Time, the root of (1 + x) e^-x = 0.01.
@@ -44,6 +45,6 @@ private:
 
 // To, moved by whole turns of Period to lie nearest From: the end of the
 // short way round a circle on which Period units make one turn.
-Extended NearestTurn(Extended From, Extended To, Extended Period);
+RONDEX_EXPORT Extended NearestTurn(Extended From, Extended To, Extended Period);
 
 } // namespace rondex

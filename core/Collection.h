@@ -4,6 +4,8 @@
 // that own their items, number them and batch their change reports.
 #pragma once
 
+#include "core/Export.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,7 +15,7 @@
 namespace rondex {
 
 // Root of every object that reports by class name.
-class TObject {
+class RONDEX_EXPORT TObject {
 public:
     virtual ~TObject() = default;
     virtual const char* ClassName() const { return "TObject"; }
@@ -39,15 +41,15 @@ using TCollectionReporter = std::function<void(const TCollectionReport&)>;
 
 // Raised by the default reporter, the way a platform collection raises its
 // index and assignment errors.
-class EListError : public std::out_of_range {
+class RONDEX_EXPORT EListError : public std::out_of_range {
 public:
     using std::out_of_range::out_of_range;
 };
-class EInvalidProperty : public std::invalid_argument {
+class RONDEX_EXPORT EInvalidProperty : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
-class EConvertError : public std::invalid_argument {
+class RONDEX_EXPORT EConvertError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
 };
@@ -56,15 +58,16 @@ public:
 // the reports of its own scale, zones and needles through its edition (see
 // TPersistent::Report). An empty function restores the default, which throws
 // one of the errors above. Returns the reporter that was installed before.
-TCollectionReporter SetCollectionReporter(TCollectionReporter reporter);
+RONDEX_EXPORT TCollectionReporter SetCollectionReporter(TCollectionReporter reporter);
 // Hands Report to the process-wide reporter.
-void DeliverCollectionReport(const TCollectionReport& Report);
-TCollectionReport MakeCollectionReport(TReportKind kind, const char* templ,
-                                       const std::string& appended, const std::string& message);
+RONDEX_EXPORT void DeliverCollectionReport(const TCollectionReport& Report);
+RONDEX_EXPORT TCollectionReport MakeCollectionReport(TReportKind kind, const char* templ,
+                                                     const std::string& appended,
+                                                     const std::string& message);
 
 // ---------------------------------------------------------------------------
 
-class TPersistent : public TObject {
+class RONDEX_EXPORT TPersistent : public TObject {
 public:
     const char* ClassName() const override { return "TPersistent"; }
 
@@ -93,11 +96,12 @@ inline constexpr std::int32_t ListSizeLimit = 134217727;
 
 // Sorts Array[L..R] with the list's quicksort. Not stable; the order it leaves
 // equal elements in is part of the contract (zones with equal positions).
-void SortRange(TPointer* Array, std::int32_t L, std::int32_t R, const TListSortCompare& Compare);
+RONDEX_EXPORT void SortRange(TPointer* Array, std::int32_t L, std::int32_t R,
+                             const TListSortCompare& Compare);
 
 // A growable list of references it does not own. Every index, count or
 // capacity out of range is reported and leaves the list unchanged.
-class TList : public TObject {
+class RONDEX_EXPORT TList : public TObject {
 public:
     // Owner, when given, receives the list's reports (see TPersistent::Report).
     explicit TList(const TPersistent* Owner = nullptr) : FOwner(Owner) {}
@@ -151,7 +155,7 @@ class TCollection;
 // An item of one collection. Items are made by their collection's Add and
 // freed with delete (or the collection's Delete); either way they leave the
 // collection first.
-class TCollectionItem : public TPersistent {
+class RONDEX_EXPORT TCollectionItem : public TPersistent {
 public:
     TCollectionItem() = default;
     TCollectionItem(const TCollectionItem&) = delete;
@@ -216,7 +220,7 @@ template <class T> const TItemClass& ItemClassOf() {
     return cls;
 }
 
-class TCollection : public TPersistent {
+class RONDEX_EXPORT TCollection : public TPersistent {
 public:
     explicit TCollection(const TItemClass& ItemType);
     TCollection(const TCollection&) = delete;

@@ -2,6 +2,7 @@
 // Small pieces the scale and needle drawing share.
 #pragma once
 
+#include "core/Export.h"
 #include "core/Geometry.h"
 #include "core/Graphics.h"
 #include "core/RondexBase.h"
@@ -13,11 +14,11 @@
 namespace rondex {
 
 // A copy of Font whose colour is resolved, for a canvas that only knows RGB.
-TFont ResolvedFont(const TRondexBase& Gauge, const TFont& Font);
+RONDEX_EXPORT TFont ResolvedFont(const TRondexBase& Gauge, const TFont& Font);
 
 // The renderer's 0xAARRGGBB form of any colour, system colours resolved the
 // way this gauge resolves them.
-std::uint32_t RendererColor(const TRondexBase& Gauge, TColor Color);
+RONDEX_EXPORT std::uint32_t RendererColor(const TRondexBase& Gauge, TColor Color);
 
 // The x or y of the point at distance R in direction T (degrees) from a
 // centre, before rounding. See Geometry.h for the convention.

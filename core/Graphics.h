@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Collection.h"
+#include "core/Export.h"
 #include "core/Types.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ using TFontStyles = std::uint8_t;
 // A font as the gauge describes it. Height is in pixels; negative means the
 // character height without internal leading (the usual form), positive the
 // cell height. Every effective change fires OnChange once.
-class TFont : public TPersistent {
+class RONDEX_EXPORT TFont : public TPersistent {
 public:
     static constexpr const char* StaticClassName = "TFont";
     const char* ClassName() const override { return StaticClassName; }
@@ -65,7 +66,7 @@ private:
 // How many pixels one unit of the coordinates a canvas is drawn in covers,
 // across and down: 1, or the screen's pixel density for a high-density one.
 // The gauge's layout is worked out in units, the pixels only gain detail.
-struct TPixelScale {
+struct RONDEX_EXPORT TPixelScale {
     double X = 1, Y = 1;
     bool Unit() const { return X == 1 && Y == 1; }
     // The pixel edge nearest a unit edge, so that boxes sharing an edge in
@@ -86,7 +87,7 @@ private:
 // 32-bit pixels, 0xAARRGGBB in native byte order (alpha 0xFF for opaque
 // pixels), rows Stride bytes apart. The layout is the one QImage's RGB32 and
 // cairo's ARGB32 share, so every drawing library can work on it in place.
-class TBitmap {
+class RONDEX_EXPORT TBitmap {
 public:
     TBitmap() = default;
     TBitmap(std::int32_t Width, std::int32_t Height) { SetSize(Width, Height); }
@@ -146,7 +147,7 @@ enum TGraphicKind { gkBitmap, gkIcon, gkMetafile };
 // One graphic of a picture: its pixels, its kind and whether its transparent
 // colour lets the background show through. A bitmap's transparent colour is
 // that of its bottom-left pixel.
-class TGraphic : public TObject {
+class RONDEX_EXPORT TGraphic : public TObject {
 public:
     TGraphic(TBitmap Pixels, TGraphicKind Kind = gkBitmap);
     const char* ClassName() const override { return "TGraphic"; }
@@ -174,7 +175,7 @@ private:
 };
 
 // A slot for at most one graphic; reports every change of its graphic.
-class TPicture : public TPersistent {
+class RONDEX_EXPORT TPicture : public TPersistent {
 public:
     static constexpr const char* StaticClassName = "TPicture";
     const char* ClassName() const override { return StaticClassName; }
@@ -203,9 +204,9 @@ struct TFontSubstitute {
     const char* Family;
     const char* LookAlike;
 };
-const std::vector<TFontSubstitute>& FontSubstitutes();
+RONDEX_EXPORT const std::vector<TFontSubstitute>& FontSubstitutes();
 // The look-alike of Family when it is one of those, else Family itself.
-std::string SubstituteFontFamily(const std::string& Family);
+RONDEX_EXPORT std::string SubstituteFontFamily(const std::string& Family);
 
 enum TPenStyle { psSolid, psClear };
 enum TBrushStyle { bsSolid, bsClear };
@@ -217,7 +218,7 @@ enum TCopyMode { cmSrcCopy };
 // ray through (X3, Y3) to the ray through (X4, Y4), a full ellipse when the
 // two coincide. Like the platform canvas it mimics, assigning a brush colour
 // also makes a clear brush solid.
-class TCanvas {
+class RONDEX_EXPORT TCanvas {
 public:
     virtual ~TCanvas() = default;
 
@@ -274,6 +275,6 @@ protected:
 
 // Copies the W x H block of Source at pixel (SrcX, SrcY) to (0, 0) of Dest,
 // clipped to both; does nothing when Source has no pixels.
-void CopyBlock(TCanvas& Source, std::int32_t SrcX, std::int32_t SrcY, TBitmap& Dest);
+RONDEX_EXPORT void CopyBlock(TCanvas& Source, std::int32_t SrcX, std::int32_t SrcY, TBitmap& Dest);
 
 } // namespace rondex

@@ -85,7 +85,9 @@ TPointerTarget PointerTarget(const TRondexBase& Gauge, const TRect& Client, Exte
 
     if (Gauge.Needles().Count() > 0) {
         const TNeedle& n = Gauge.Needles().Items(0);
-        const Extended t = AngleOfValue(s, p.Dial.StartAngle, n.Position());
+        // Where it is drawn: while it moves, the press is aimed at what is on
+        // screen, not at where it is heading.
+        const Extended t = AngleOfValue(s, p.Dial.StartAngle, n.DrawnPosition());
         if (n.Visible() && std::isfinite(t)) {
             const Extended L = R + n.AdjustLength();
             // The arrow's head is twice the needle's width across.

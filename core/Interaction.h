@@ -4,6 +4,7 @@
 // their toolkit's events to these, so the two move alike.
 #pragma once
 
+#include "core/Export.h"
 #include "core/RondexBase.h"
 
 #include <cstdint>
@@ -12,42 +13,45 @@ namespace rondex {
 
 // The angle value Value is drawn at, as needles and labels use it; not
 // clamped to the range.
-Extended AngleOfValue(const TScale& Scale, Extended StartAngle, Extended Value);
+RONDEX_EXPORT Extended AngleOfValue(const TScale& Scale, Extended StartAngle, Extended Value);
 
 // The drawing area of a gauge whose client area is Client: what is left
 // inside its bevels and border, as Paint frames it.
-TRect DrawingArea(const TRondexBase& Gauge, const TRect& Client);
+RONDEX_EXPORT TRect DrawingArea(const TRondexBase& Gauge, const TRect& Client);
 
 // The scale value whose angle points from the dial's centre towards (X, Y),
 // in the client area's coordinates: the inverse of AngleOfValue. A point in
 // the gap of an open arc takes the nearer end.
-Extended ValueAtPoint(const TRondexBase& Gauge, const TRect& Client, Extended X, Extended Y);
+RONDEX_EXPORT Extended ValueAtPoint(const TRondexBase& Gauge, const TRect& Client, Extended X,
+                                    Extended Y);
 
 enum TPointerTarget { ptNothing, ptNeedle, ptScale };
 
-// What a press at (X, Y) lands on: the first needle (its shaft and head, or
-// its knob, give or take two pixels); else the scale, which is the ring from
+// What a press at (X, Y) lands on: the first needle as it is drawn, mid-way
+// through its animation too (its shaft and head, or its knob, give or take
+// two pixels); else the scale, which is the ring from
 // the values' texts out to the band's outer edge within the arc; else
 // nothing.
-TPointerTarget PointerTarget(const TRondexBase& Gauge, const TRect& Client, Extended X,
-                             Extended Y);
+RONDEX_EXPORT TPointerTarget PointerTarget(const TRondexBase& Gauge, const TRect& Client,
+                                           Extended X, Extended Y);
 
 enum TPositionStep { stLineUp, stLineDown, stPageUp, stPageDown, stToMin, stToMax };
 
 // The first needle's position after Count steps: a line is a minor tick's
 // interval, a page a major tick's; stToMin and stToMax ignore Count. Not
 // clamped; SetPosition does that.
-Extended SteppedPosition(const TRondexBase& Gauge, TPositionStep Step, std::int32_t Count = 1);
+RONDEX_EXPORT Extended SteppedPosition(const TRondexBase& Gauge, TPositionStep Step,
+                                       std::int32_t Count = 1);
 
 // Sets the position as input asked for it, and raises OnChange when the
 // position has moved. True when it has.
-bool MovePositionByInput(TRondexBase& Gauge, Extended Value);
+RONDEX_EXPORT bool MovePositionByInput(TRondexBase& Gauge, Extended Value);
 
 // One gauge's pointer drag. A press on the first needle takes hold of it; a
 // press on the scale moves it there and takes hold. While held, every move
 // sets the value under the pointer; the release lets go. Nothing happens
 // while the gauge is not Interactive.
-class TPointerDrag {
+class RONDEX_EXPORT TPointerDrag {
 public:
     // True when the press took hold.
     bool Press(TRondexBase& Gauge, const TRect& Client, Extended X, Extended Y);

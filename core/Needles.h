@@ -5,6 +5,7 @@
 
 #include "core/Animation.h"
 #include "core/Collection.h"
+#include "core/Export.h"
 #include "core/Graphics.h"
 #include "core/Types.h"
 
@@ -17,7 +18,7 @@ class TRondexBase;
 class TNeedle;
 
 // The knob at a needle's pivot. Its changes repaint the gauge directly.
-class TNeedleCenter : public TPersistent {
+class RONDEX_EXPORT TNeedleCenter : public TPersistent {
 public:
     static constexpr const char* StaticClassName = "TNeedleCenter";
     explicit TNeedleCenter(TNeedle* Needle);
@@ -49,7 +50,7 @@ private:
     bool FVisible = true;
 };
 
-class TNeedle : public TCollectionItem {
+class RONDEX_EXPORT TNeedle : public TCollectionItem {
 public:
     static constexpr const char* StaticClassName = "TNeedle";
     TNeedle();
@@ -138,7 +139,7 @@ private:
     std::int32_t FWidth = 5;
 };
 
-class TNeedles : public TCollection {
+class RONDEX_EXPORT TNeedles : public TCollection {
 public:
     static constexpr const char* StaticClassName = "TNeedles";
     explicit TNeedles(TRondexBase* Gauge);

@@ -5,6 +5,7 @@
 // format) comes through the virtual hooks below, which each edition supplies.
 #pragma once
 
+#include "core/Export.h"
 #include "core/Graphics.h"
 #include "core/Needles.h"
 #include "core/Scale.h"
@@ -37,14 +38,16 @@ struct TDialGeometry {
 // Start angle, centre and radius of the dial for a drawing area of W x H
 // pixels. Angles are in degrees: 0 points left, 90 up, and a growing angle
 // turns clockwise on the screen.
-TDialGeometry ComputeDialGeometry(const TScale& Scale, std::int32_t W, std::int32_t H);
+RONDEX_EXPORT TDialGeometry ComputeDialGeometry(const TScale& Scale, std::int32_t W,
+                                                std::int32_t H);
 
 // Draws a frame of Width pixels just inside Rect, TopLeft colour on the left
 // and top, BottomRight on the right and bottom (and on the top-right and
 // bottom-left corner pixels), and shrinks Rect by Width on every side.
-void Frame3D(TCanvas& Canvas, TRect& Rect, TColor TopLeft, TColor BottomRight, std::int32_t Width);
+RONDEX_EXPORT void Frame3D(TCanvas& Canvas, TRect& Rect, TColor TopLeft, TColor BottomRight,
+                           std::int32_t Width);
 
-class TRondexBase : public TObject {
+class RONDEX_EXPORT TRondexBase : public TObject {
 public:
     TRondexBase();
     TRondexBase(const TRondexBase&) = delete;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Collection.h"
+#include "core/Export.h"
 #include "core/Graphics.h"
 #include "core/Types.h"
 
@@ -16,7 +17,7 @@ class TRondexBase;
 class TScale;
 
 // Major or minor tick marks. Every change marks the owning scale's image stale.
-class TTicks : public TPersistent {
+class RONDEX_EXPORT TTicks : public TPersistent {
 public:
     static constexpr const char* StaticClassName = "TTicks";
     explicit TTicks(TRondexBase* Gauge);
@@ -59,7 +60,7 @@ private:
 
 // A coloured stretch of the band: from the previous zone's Position (the
 // scale's Min for the first zone) up to its own.
-class TZone : public TCollectionItem {
+class RONDEX_EXPORT TZone : public TCollectionItem {
 public:
     static constexpr const char* StaticClassName = "TZone";
     const char* ClassName() const override { return StaticClassName; }
@@ -89,7 +90,7 @@ private:
 };
 
 // The zones of a scale, kept sorted by Position.
-class TZones : public TCollection {
+class RONDEX_EXPORT TZones : public TCollection {
 public:
     static constexpr const char* StaticClassName = "TZones";
     explicit TZones(TRondexBase* Gauge);
@@ -115,7 +116,7 @@ private:
 
 // Every setting of a gauge's scale, and the cached image of the rendered scale
 // that paints copy while nothing has changed.
-class TScale : public TPersistent {
+class RONDEX_EXPORT TScale : public TPersistent {
 public:
     static constexpr const char* StaticClassName = "TScale";
     explicit TScale(TRondexBase& Gauge);

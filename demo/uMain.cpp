@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -61,6 +63,10 @@ QString RendererMissingMessage() {
            QStringLiteral("\r\r") +
            QStringLiteral("The anti-aliased renderer is cairo, which most Linux desktops have "
                           "installed. Install it with: sudo apt-get install libcairo2");
+}
+
+void SignedValueText(TObject*, Extended Value, std::int32_t, std::string& Text) {
+    if (Value > 0 && !Text.empty() && Text.front() != '+') Text.insert(Text.begin(), '+');
 }
 
 TBitmap MakeBackgroundImage() {
@@ -229,6 +235,7 @@ TfrmMain::~TfrmMain() {
     if (dg) {
         dg->OnNeedleZoneEnter = nullptr;
         dg->OnNeedleZoneExit = nullptr;
+        dg->OnChange = nullptr;
         dg->OnPaint = nullptr;
     }
 }
@@ -291,6 +298,20 @@ void TfrmMain::CreateLayout() {
                                         QStringLiteral("Zones as percentage"), false, 322, 188);
     chkUseGDIPlus =
         MakeCheckBox(this, "chkUseGDIPlus", QStringLiteral("Use GDI+"), false, 322, 216);
+
+    grpFeatures = new QGroupBox(QStringLiteral("Opt-in features"), this);
+    grpFeatures->setObjectName(QStringLiteral("grpFeatures"));
+    grpFeatures->setGeometry(592, 400, 213, 106);
+    chkSmoothNeedle = MakeCheckBox(grpFeatures, "chkSmoothNeedle",
+                                   QStringLiteral("Smooth needle"), false, 10, 20);
+    chkFormatValues = MakeCheckBox(grpFeatures, "chkFormatValues",
+                                   QStringLiteral("Signed values (format hook)"), false, 10, 40);
+    chkReadableLabels = MakeCheckBox(grpFeatures, "chkReadableLabels",
+                                     QStringLiteral("Readable labels"), false, 10, 60);
+    chkInteractive = MakeCheckBox(grpFeatures, "chkInteractive",
+                                  QStringLiteral("Interactive (drag, keys)"), false, 10, 80);
+    for (QCheckBox* box : {chkSmoothNeedle, chkFormatValues, chkReadableLabels, chkInteractive})
+        box->setFixedWidth(190);
 
     // Radio groups and the caption.
     const auto group = [this](const char* name, const char* title, QStringList items, int y,
@@ -616,6 +637,8 @@ void TfrmMain::ConnectHandlers() {
         connect(box, &QCheckBox::toggled, this, [this, box] { chkGeneralClick(box); });
     connect(chkAuto, &QCheckBox::toggled, this, [this] { chkAutoClick(); });
     connect(chkUseGDIPlus, &QCheckBox::toggled, this, [this] { chkUseGDIPlusClick(); });
+    for (QCheckBox* box : {chkSmoothNeedle, chkFormatValues, chkReadableLabels, chkInteractive})
+        connect(box, &QCheckBox::toggled, this, [this] { chkFeatureClick(); });
     grpNeedleShape->OnClick = [this] { grpNeedleShapeClick(); };
     grpOrientation->OnClick = [this] { grpOrientationClick(); };
     grpDirection->OnClick = [this] { grpDirectionClick(); };
@@ -657,6 +680,8 @@ void TfrmMain::FormCreate() {
     dg->OnNeedleZoneExit = [this](TObject* s, std::int32_t n, std::int32_t z) {
         RondexNeedleZoneExit(s, n, z);
     };
+    // Only input raises it, so it does nothing until "Interactive" is checked.
+    dg->OnChange = [this](TObject*) { dgChange(); };
     for (int i = 1; i <= 5; ++i) {
         TZone& z = dg->Scale().Zones().Add();
         z.SetPosition(20 * i);
@@ -787,6 +812,29 @@ void TfrmMain::chkGeneralClick(QObject*) {
     chkShowKnob->setEnabled(chkShowNeedle->isChecked());
     for (QCheckBox* box : {chkShowZones, chkShowMajorTicks, chkShowMinorTicks, chkShowValues})
         box->setEnabled(chkShowScale->isChecked());
+}
+
+void TfrmMain::chkFeatureClick() {
+    dg->Needles().Items(0).SetAnimationTime(chkSmoothNeedle->isChecked() ? SmoothNeedleTime : 0);
+    // The texts are baked into the scale image, so a new hook redraws it.
+    dg->OnFormatValue = chkFormatValues->isChecked() ? TFormatValueEvent(SignedValueText) : nullptr;
+    dg->InvalidateGauge();
+    TScaleOptions options = dg->Scale().Options();
+    if (chkReadableLabels->isChecked())
+        options.Include(soAutoLabels);
+    else
+        options.Exclude(soAutoLabels);
+    dg->Scale().SetOptions(options);
+    dg->SetInteractive(chkInteractive->isChecked());
+}
+
+void TfrmMain::dgChange() {
+    // The gauge holds the finer value; the track bar only shows it, so its
+    // own change must not round the needle back to a whole number.
+    const QSignalBlocker quiet(trbPosition);
+    trbPosition->setValue(int(std::clamp<Extended>(std::round(dg->Position()),
+                                                   trbPosition->minimum(),
+                                                   trbPosition->maximum())));
 }
 
 void TfrmMain::chkAutoClick() {

@@ -14,7 +14,9 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <exception>
+#include <string>
 
 class QCheckBox;
 class QColorDialog;
@@ -45,6 +47,14 @@ TBitmap MakeBackgroundImage();
 // The text shown when "Use GDI+" is clicked but the renderer is not bound.
 QString RendererMissingMessage();
 
+// Milliseconds the main gauge's needle takes to follow a new position when
+// "Smooth needle" is checked.
+constexpr std::int32_t SmoothNeedleTime = 400;
+
+// The value texts of the main gauge when "Format values" is checked: the
+// scale runs either side of zero, so the values above it carry their sign.
+void SignedValueText(TObject* Sender, Extended Value, std::int32_t Decimals, std::string& Text);
+
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +71,10 @@ public:
     void chkGeneralClick(QObject* Sender);
     void chkAutoClick();
     void chkUseGDIPlusClick();
+    // The opt-in features of the main gauge, one box each.
+    void chkFeatureClick();
+    // Input moved the main gauge's needle: the position track bar follows.
+    void dgChange();
     void grpNeedleShapeClick();
     void grpOrientationClick();
     void grpDirectionClick();
@@ -116,6 +130,14 @@ public:
     QCheckBox* chkShowValues;
     QCheckBox* chkZonesAsPercentage;
     QCheckBox* chkUseGDIPlus;
+
+    // What a gauge leaves off unless asked: all unchecked at the start, so
+    // the main gauge starts as it always has.
+    QGroupBox* grpFeatures;
+    QCheckBox* chkSmoothNeedle;
+    QCheckBox* chkFormatValues;
+    QCheckBox* chkReadableLabels;
+    QCheckBox* chkInteractive;
 
     TRadioGroup* grpNeedleShape;
     TRadioGroup* grpOrientation;

@@ -2,6 +2,7 @@
 // The plain canvas of the full edition: QPainter with anti-aliasing off.
 #pragma once
 
+#include "core/Export.h"
 #include "core/Graphics.h"
 #include "render/DynamicGDIPlusAPI.h"
 
@@ -16,24 +17,24 @@
 namespace rondex {
 
 // An image over a TBitmap's pixels, without a copy; the bitmap must outlive it.
-QImage WrapBitmap(TBitmap& Bitmap);
-QImage WrapBitmap(const TBitmap& Bitmap);
+RONDEX_EXPORT QImage WrapBitmap(TBitmap& Bitmap);
+RONDEX_EXPORT QImage WrapBitmap(const TBitmap& Bitmap);
 
 // Teaches Qt the installed look-alikes of the classic families the gauge's
 // settings name ("MS Sans Serif", "MS Shell Dlg 2", "Arial", "Goudy Old
 // Style"); Qt uses them only where the family itself is missing. Every gauge
 // calls it; calling it again does no harm.
-void InstallFontSubstitutes();
+RONDEX_EXPORT void InstallFontSubstitutes();
 // The Qt font for a gauge font, and back.
 // The pixel size is held to MaxFontPixels: the gauge keeps any height it is
 // given, but glyphs beyond a screen's size only fill Qt's glyph cache.
 inline constexpr int MaxFontPixels = 2048;
-QFont ToQFont(const TFont& Font);
-void AssignQFont(TFont& Target, const QFont& Font);
-QColor ToQColor(TColor ResolvedColor);
-TColor FromQColor(const QColor& Color);
+RONDEX_EXPORT QFont ToQFont(const TFont& Font);
+RONDEX_EXPORT void AssignQFont(TFont& Target, const QFont& Font);
+RONDEX_EXPORT QColor ToQColor(TColor ResolvedColor);
+RONDEX_EXPORT TColor FromQColor(const QColor& Color);
 
-class TQtCanvas final : public TCanvas {
+class RONDEX_EXPORT TQtCanvas final : public TCanvas {
 public:
     // Draws with Painter, which must be active for the life of the canvas.
     // Pixels, when given, are the pixels under Painter's origin, at the scale

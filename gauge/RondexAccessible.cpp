@@ -38,7 +38,10 @@ QString TRondexAccessible::text(QAccessible::Text Kind) const {
         if (!gauge->accessibleName().isEmpty()) return gauge->accessibleName();
         return gauge->caption();
     case QAccessible::Value:
-        return QString::fromStdString(gauge->FormatValue(gauge->Position(), gauge->decimals()));
+        // The text the scale's own labels would show for it, the
+        // application's OnFormatValue included, so the reader says what the
+        // eye reads.
+        return QString::fromStdString(Gauge()->ValueText(gauge->Position(), gauge->decimals()));
     case QAccessible::Description: {
         if (!gauge->accessibleDescription().isEmpty()) return gauge->accessibleDescription();
         const int z = zone();

@@ -19,7 +19,8 @@ public:
     explicit TRondexAccessible(TCustomRondex* Gauge);
 
     // Name: the accessible name when the application set one, else the
-    // caption. Value: the position as the scale writes its values.
+    // caption. Value: the position as the scale writes its values, through
+    // the gauge's OnFormatValue when it has one.
     // Description: the accessible description, else the zone, "zone 2 of 3".
     QString text(QAccessible::Text Kind) const override;
     void* interface_cast(QAccessible::InterfaceType Type) override;

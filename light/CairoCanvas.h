@@ -6,6 +6,7 @@
 // look-alike families (see FontSubstitutes).
 #pragma once
 
+#include "core/Export.h"
 #include "core/Graphics.h"
 #include "render/DynamicGDIPlusAPI.h"
 
@@ -15,7 +16,7 @@
 
 namespace rondex::light {
 
-class TCairoCanvas final : public TCanvas {
+class RONDEX_EXPORT TCairoCanvas final : public TCanvas {
 public:
     // Draws on Target, which must outlive the canvas and keep its size.
     explicit TCairoCanvas(TBitmap& Target);

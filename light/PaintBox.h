@@ -5,6 +5,7 @@
 // a paint event and a size-change event). It knows nothing of the gauge.
 #pragma once
 
+#include "core/Export.h"
 #include "core/Graphics.h"
 #include "core/Types.h"
 
@@ -21,11 +22,11 @@ enum TControlAlign { caNone, caClient };
 // scheme: 5 window background, 8 window text, 0x0F button face, 0x10 button
 // shadow, 0x14 button highlight. The classic table answers for every other
 // index, and for all of them while no display is open.
-TColor SchemeColor(int Index);
+RONDEX_EXPORT TColor SchemeColor(int Index);
 // Any colour to RGB, system colours through SchemeColor.
-TColor ResolveSchemeColor(TColor Color);
+RONDEX_EXPORT TColor ResolveSchemeColor(TColor Color);
 
-class TPaintBox : public Fl_Widget {
+class RONDEX_EXPORT TPaintBox : public Fl_Widget {
 public:
     // On Parent (which then owns it and frees it with itself), at its
     // top-left corner; or on none, belonging to no group.

@@ -14,6 +14,7 @@
 // a "String-Debug" message box, after which the program goes on.
 #pragma once
 
+#include "core/Export.h"
 #include "core/Interaction.h"
 #include "core/RondexBase.h"
 #include "light/PaintBox.h"
@@ -24,7 +25,7 @@
 
 namespace rondex::light {
 
-class TRondex : public TRondexBase {
+class RONDEX_EXPORT TRondex : public TRondexBase {
 public:
     // Creates Control on Parent, or on none. Without a parent the gauge starts
     // with one needle, 10 major ticks of length 15 and 4 minor ticks of
@@ -108,6 +109,6 @@ private:
 // shows a modal message box captioned "String-Debug" with the report's text
 // and returns once the user has closed it. An empty function restores the
 // default. Returns the handler installed before.
-TCollectionReporter SetReporter(TCollectionReporter Reporter);
+RONDEX_EXPORT TCollectionReporter SetReporter(TCollectionReporter Reporter);
 
 } // namespace rondex::light

@@ -9,6 +9,8 @@
 // cairo nor fontconfig and runs (drawing plainly) where they are missing.
 #pragma once
 
+#include "core/Export.h"
+
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -83,6 +85,6 @@ struct TCairoApi {
 // Installs a complete table of linked functions and binds the cairo-backed
 // entries without dlopen, counting as one load (release it with
 // UnloadGdiPlus). False, and nothing changes, when any slot is empty.
-bool BindLinkedCairo(const TCairoApi& Api);
+RONDEX_EXPORT bool BindLinkedCairo(const TCairoApi& Api);
 
 } // namespace rondex

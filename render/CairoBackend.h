@@ -3,6 +3,7 @@
 // function table it draws with.
 #pragma once
 
+#include "core/Export.h"
 #include "render/CairoApi.h"
 #include "render/DynamicGDIPlusAPI.h"
 
@@ -10,14 +11,14 @@ namespace rondex::cairo_backend {
 
 // Looks every function of TCairoApi up in Library (and the libraries it
 // depends on). False when any one is missing; Api is then unusable.
-bool Resolve(void* Library, TCairoApi& Api);
-bool Complete(const TCairoApi& Api);
+RONDEX_EXPORT bool Resolve(void* Library, TCairoApi& Api);
+RONDEX_EXPORT bool Complete(const TCairoApi& Api);
 // The functions the cairo-backed entries call from now on; Api is complete.
-void Install(const TCairoApi& Api);
+RONDEX_EXPORT void Install(const TCairoApi& Api);
 // Forgets them: CairoGdiPlusEntries() is empty again.
-void Clear();
-bool Installed();
+RONDEX_EXPORT void Clear();
+RONDEX_EXPORT bool Installed();
 // The cairo-backed entries, whatever is installed.
-const TGdiPlusEntries& Entries();
+RONDEX_EXPORT const TGdiPlusEntries& Entries();
 
 } // namespace rondex::cairo_backend

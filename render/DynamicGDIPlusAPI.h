@@ -10,6 +10,8 @@
 // Colours are 0xAARRGGBB, not premultiplied.
 #pragma once
 
+#include "core/Export.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -154,42 +156,42 @@ struct TGdiPlusEntries {
 
 // The table in force. Binding and unbinding are meant for the start and end
 // of a program (and tests), not for while another thread draws.
-const TGdiPlusEntries& GdiPlus();
+RONDEX_EXPORT const TGdiPlusEntries& GdiPlus();
 
 // Binds the renderer library unless bound already, and counts one more user
 // whether or not that succeeds. A library that lacks any function the
 // renderer uses does not bind. True when bound.
-bool LoadGdiPlus();
+RONDEX_EXPORT bool LoadGdiPlus();
 // Counts one user less; the last one unbinds (and closes the library).
-void UnloadGdiPlus();
+RONDEX_EXPORT void UnloadGdiPlus();
 // Unloads until no user is left.
-void FinalizeGdiPlus();
-bool GdiPlusLoaded();
-std::int32_t GdiPlusRefCount();
+RONDEX_EXPORT void FinalizeGdiPlus();
+RONDEX_EXPORT bool GdiPlusLoaded();
+RONDEX_EXPORT std::int32_t GdiPlusRefCount();
 // Changes whenever the table in force changes, so a wrapper can tell that its
 // native object belongs to a binding that has gone.
-std::uint64_t GdiPlusGeneration();
+RONDEX_EXPORT std::uint64_t GdiPlusGeneration();
 
 // The library LoadGdiPlus opens, given to dlopen as is. Empty means none, so
 // loading never binds. Defaults to $RONDEX_RENDERER_LIBRARY when that is set,
 // else "libcairo.so.2". A change while bound applies at the next bind.
-void SetRendererLibraryName(std::string Name);
+RONDEX_EXPORT void SetRendererLibraryName(std::string Name);
 // Back to the default, read afresh from the environment.
-void ResetRendererLibraryName();
-std::string RendererLibraryName();
+RONDEX_EXPORT void ResetRendererLibraryName();
+RONDEX_EXPORT std::string RendererLibraryName();
 
 // Installs a complete table (a recording one in tests, say) and counts one
 // more user; UnloadGdiPlus releases it like any binding. False, and nothing
 // changes, when any slot is empty.
-bool BindGdiPlusEntries(const TGdiPlusEntries& Entries);
+RONDEX_EXPORT bool BindGdiPlusEntries(const TGdiPlusEntries& Entries);
 // The cairo-backed table; all null until cairo's functions have been resolved
 // (by LoadGdiPlus or BindLinkedCairo), so a table that forwards to it can be
 // built while cairo is bound.
-const TGdiPlusEntries& CairoGdiPlusEntries();
+RONDEX_EXPORT const TGdiPlusEntries& CairoGdiPlusEntries();
 
 // The wrappers' base: a wrapper lives in the renderer's memory (GdipAlloc),
 // so one cannot be made with new while no renderer is bound (std::bad_alloc).
-class TGdiplusBase {
+class RONDEX_EXPORT TGdiplusBase {
 public:
     static void* operator new(std::size_t Size);
     static void operator delete(void* Ptr) noexcept;
@@ -201,12 +203,12 @@ protected:
 
 // The classic desktop value (0x00BBGGRR) of system colour Index 0..30; black
 // for any other index. The one fallback for a toolkit that has no such colour.
-std::int32_t ClassicSystemColor(std::int32_t Index);
+RONDEX_EXPORT std::int32_t ClassicSystemColor(std::int32_t Index);
 
 // A gauge colour (0x00BBGGRR, or negative for a system colour whose index is
 // the low byte) as an opaque renderer colour 0xFFRRGGBB. System colours come
 // from SystemColor when given, else from ClassicSystemColor.
-std::uint32_t
+RONDEX_EXPORT std::uint32_t
 ToRendererColor(std::int32_t Color,
                 const std::function<std::int32_t(std::int32_t Index)>& SystemColor = {});
 

@@ -10,6 +10,7 @@
 // and reports GdiplusNotInitialized.
 #pragma once
 
+#include "core/Export.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ namespace rondex {
 
 // What the wrappers share: the last status and the binding the native object
 // belongs to.
-class TGPObject : public TGdiplusBase {
+class RONDEX_EXPORT TGPObject : public TGdiplusBase {
 public:
     TGPObject(const TGPObject&) = delete;
     TGPObject& operator=(const TGPObject&) = delete;
@@ -50,7 +51,7 @@ private:
     std::uint64_t FGeneration = GdiPlusGeneration();
 };
 
-class TGPPen : public TGPObject {
+class RONDEX_EXPORT TGPPen : public TGPObject {
 public:
     // Width in pixels (0 or less draws one pixel wide); both caps flat.
     explicit TGPPen(std::uint32_t Argb, float Width = 1.0f);
@@ -69,7 +70,7 @@ private:
     GpPen* FNative = nullptr;
 };
 
-class TGPBrush : public TGPObject {
+class RONDEX_EXPORT TGPBrush : public TGPObject {
 public:
     ~TGPBrush() override;
     // A new wrapper owning a copy of the native brush and carrying this
@@ -87,7 +88,7 @@ protected:
     GpBrush* FNative = nullptr;
 };
 
-class TGPSolidBrush : public TGPBrush {
+class RONDEX_EXPORT TGPSolidBrush : public TGPBrush {
 public:
     explicit TGPSolidBrush(std::uint32_t Argb);
     TStatus SetColor(std::uint32_t Argb);
@@ -98,7 +99,7 @@ private:
     TGPSolidBrush(GpBrush* Native, TStatus Status) : TGPBrush(Native, Status) {}
 };
 
-class TGPFontFamily : public TGPObject {
+class RONDEX_EXPORT TGPFontFamily : public TGPObject {
 public:
     // Name is NUL-terminated; the collection is passed on (the cairo-backed
     // renderer ignores it and asks fontconfig).
@@ -116,7 +117,7 @@ private:
     GpFontFamily* FNative = nullptr;
 };
 
-class TGPFont : public TGPObject {
+class RONDEX_EXPORT TGPFont : public TGPObject {
 public:
     // EmSize in Unit (2 = pixels, 3 = points); Style: 1 bold, 2 italic,
     // 4 underline, 8 strike-out. A missing or unavailable family, or an em
@@ -132,7 +133,7 @@ private:
 };
 
 // Draws on a pixel buffer, which must outlive the graphics.
-class TGPGraphics : public TGPObject {
+class RONDEX_EXPORT TGPGraphics : public TGPObject {
 public:
     explicit TGPGraphics(const TPixelBuffer& Pixels);
     ~TGPGraphics() override;
@@ -169,14 +170,14 @@ private:
 
 // The process start: binds the renderer (one load) and starts it. Calling it
 // again before GdiPlusShutdown does nothing.
-void GdiPlusStartup();
+RONDEX_EXPORT void GdiPlusStartup();
 // The process end: stops the renderer and releases the load GdiPlusStartup
 // took. Leaves cairo's and fontconfig's own state alone, as other code in the
 // process may use them.
-void GdiPlusShutdown();
+RONDEX_EXPORT void GdiPlusShutdown();
 
 // For main(): the renderer for the program's lifetime.
-class TRendererSession {
+class RONDEX_EXPORT TRendererSession {
 public:
     TRendererSession() { GdiPlusStartup(); }
     ~TRendererSession() {

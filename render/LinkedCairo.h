@@ -3,13 +3,14 @@
 // programs that ship with cairo rather than look it up at run time.
 #pragma once
 
+#include "core/Export.h"
 #include "render/CairoApi.h"
 
 namespace rondex {
 
 // The table of the linked functions, complete.
-TCairoApi LinkedCairoApi();
+RONDEX_EXPORT TCairoApi LinkedCairoApi();
 // BindLinkedCairo(LinkedCairoApi()): one more load of the renderer.
-bool BindLinkedRenderer();
+RONDEX_EXPORT bool BindLinkedRenderer();
 
 } // namespace rondex

@@ -105,6 +105,42 @@ TEST(Interaction, APressLandsOnTheNeedleTheScaleOrNothing) {
     EXPECT_EQ(at(70, p.R), ptNothing);
 }
 
+TEST(Interaction, WhileTheNeedleMovesAPressLandsOnItWhereItIsDrawn) {
+    TTestGauge g;
+    g.SetInteractive(true);
+    // Shown once, so a new position sets the drawn needle off from 30.
+    g.SetPosition(30);
+    rondex::testing::TNullCanvas canvas;
+    g.PaintParts(canvas, Client, &Client, 1);
+    g.Needles().Items(0).SetAnimationTime(1000);
+    g.SetPosition(80);
+    const TNeedle& n = g.Needles().Items(0);
+    const auto at = [&](Extended v) {
+        const auto [x, y] = PointOf(g, v, PlaceOf(g).R * 0.5L);
+        return PointerTarget(g, Client, x, y);
+    };
+    ASSERT_TRUE(n.Moving());
+    EXPECT_EQ(at(30), ptNeedle);
+    EXPECT_NE(at(80), ptNeedle);
+
+    g.AdvanceAnimation(200);
+    ASSERT_TRUE(n.Moving());
+    const Extended drawn = n.DrawnPosition();
+    ASSERT_GT(drawn, 40);
+    ASSERT_LT(drawn, 70);
+    EXPECT_EQ(at(drawn), ptNeedle);
+    EXPECT_NE(at(30), ptNeedle);
+    EXPECT_NE(at(80), ptNeedle);
+    // Taking hold of the drawn needle moves nothing; the flight goes on.
+    TPointerDrag drag;
+    const auto [x, y] = PointOf(g, drawn, PlaceOf(g).R * 0.5L);
+    EXPECT_TRUE(drag.Press(g, Client, x, y));
+    EXPECT_EQ(g.Position(), 80);
+
+    while (g.AdvanceAnimation(50)) {}
+    EXPECT_EQ(at(80), ptNeedle);
+}
+
 TEST(Interaction, KeysStepByTicks) {
     TTestGauge g; // 10 major intervals of 4 minor ones on 0 .. 100
     g.SetPosition(40);

@@ -391,6 +391,63 @@ TEST_F(DemoWindow, HidingScaleOrNeedleGreysOutTheirBoxesOnly) {
     EXPECT_EQ(s.Options(), before - soShowValues - soZonesAsPercentage);
 }
 
+TEST_F(DemoWindow, FeatureBoxesSwitchTheMainGaugesOptInFeaturesOnlyAndStartOff) {
+    TRondex& g = *w->dg;
+    const TNeedle& n = g.Needles().Items(0);
+    QCheckBox* const boxes[] = {w->chkSmoothNeedle, w->chkFormatValues, w->chkReadableLabels,
+                                w->chkInteractive};
+    for (QCheckBox* box : boxes) {
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+        EXPECT_EQ(box->parentWidget(), w->grpFeatures);
+    }
+    const auto defaults = [&] {
+        EXPECT_EQ(n.AnimationTime(), 0);
+        EXPECT_FALSE(g.OnFormatValue);
+        EXPECT_FALSE(g.Scale().Options().Contains(soAutoLabels));
+        EXPECT_FALSE(g.Interactive());
+    };
+    defaults();
+    const TScaleOptions options = g.Scale().Options();
+    QTest::qWait(20);
+    const QImage before = g.grab().toImage();
+
+    for (QCheckBox* box : boxes) box->click();
+    EXPECT_EQ(n.AnimationTime(), SmoothNeedleTime);
+    EXPECT_EQ(g.Scale().Options(), options | soAutoLabels);
+    EXPECT_TRUE(g.Interactive());
+    // Values above zero carry their sign; the others are as they were.
+    EXPECT_EQ(g.ValueText(20, 1), "+" + g.FormatValue(20, 1));
+    EXPECT_EQ(g.ValueText(-20, 1), g.FormatValue(-20, 1));
+    EXPECT_EQ(g.ValueText(0, 1), g.FormatValue(0, 1));
+    // The shown needle now sets off towards a new position.
+    w->trbPosition->setValue(30);
+    EXPECT_EQ(g.Position(), 30);
+    EXPECT_TRUE(n.Moving());
+    // Keys move it, and the track bar follows without rounding it back.
+    QTest::keyClick(&g, Qt::Key_PageUp);
+    EXPECT_EQ(g.Position(), 50);
+    EXPECT_EQ(w->trbPosition->value(), 50);
+    QTest::keyClick(&g, Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(double(g.Position()), 54);
+    EXPECT_EQ(w->trbPosition->value(), 54);
+    // The example gauges keep none of it.
+    for (TRondex* other : {w->Rondex1, w->Rondex2, w->Rondex3, w->Rondex4}) {
+        EXPECT_FALSE(other->Interactive());
+        EXPECT_FALSE(other->OnFormatValue);
+        EXPECT_EQ(other->Needles().Items(0).AnimationTime(), 0);
+        EXPECT_FALSE(other->Scale().Options().Contains(soAutoLabels));
+    }
+
+    // Off again, the gauge is the one it started as, pixel for pixel.
+    for (QCheckBox* box : boxes) box->click();
+    defaults();
+    EXPECT_EQ(g.Scale().Options(), options);
+    EXPECT_FALSE(n.Moving());
+    w->trbPosition->setValue(0);
+    QTest::qWait(20);
+    EXPECT_EQ(g.grab().toImage(), before);
+}
+
 TEST_F(DemoWindow, ColourPanelsSetTheirTargetsOnlyWhenConfirmed) {
     TRondex& g = *w->dg;
     TNeedle& n = g.Needles().Items(0);

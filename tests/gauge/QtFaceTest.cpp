@@ -399,6 +399,30 @@ TEST(QtFace, AScreenReaderReadsNameValueRangeAndZone) {
     EXPECT_EQ(face->text(QAccessible::Description), "");
 }
 
+TEST(QtFace, TheScreenReaderReadsTheValueAsTheFormatHookWritesIt) {
+    TZonedGauge gauge;
+    gauge.Scale().SetDecimals(1);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&gauge);
+    ASSERT_NE(face, nullptr);
+    int calls = 0;
+    gauge.OnFormatValue = [&](TObject* Sender, Extended Value, std::int32_t Decimals,
+                              std::string& Text) {
+        EXPECT_EQ(Sender, &gauge);
+        ++calls;
+        Text = std::to_string(int(Value)) + "/" + std::to_string(Decimals) + " km/h (" + Text + ")";
+    };
+    gauge.SetPosition(42);
+    calls = 0;
+    EXPECT_EQ(face->text(QAccessible::Value),
+              QStringLiteral("42/1 km/h (%1)").arg(QString::fromStdString(gauge.FormatValue(42, 1))));
+    EXPECT_EQ(calls, 1);
+    // A hook that clears the text leaves nothing to read.
+    gauge.OnFormatValue = [](TObject*, Extended, std::int32_t, std::string& Text) { Text.clear(); };
+    EXPECT_EQ(face->text(QAccessible::Value), "");
+    gauge.OnFormatValue = nullptr;
+    EXPECT_EQ(face->text(QAccessible::Value), QString::fromStdString(gauge.FormatValue(42, 1)));
+}
+
 TEST(QtFace, ChangesAreAnnouncedToTheScreenReader) {
     TAnnouncingGauge gauge;
     gauge.SetPosition(50);
