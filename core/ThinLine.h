@@ -3,6 +3,8 @@
 // put its pixels down themselves.
 #pragma once
 
+#include "core/Export.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +18,7 @@ struct TPointF {
 // Takes the line's pixels in the order they are walked. Pixels may lie up to
 // a couple of pixels outside the walker's box, and the same pixel can come
 // twice; the sink keeps what it can show.
-class TPixelSink {
+class RONDEX_EXPORT TPixelSink {
 public:
     virtual void Plot(std::int64_t X, std::int64_t Y) = 0;
 
@@ -31,7 +33,7 @@ enum : int { CapNone = 0, CapBegin = 1, CapEnd = 2 };
 // a line ends with or without a cap and how consecutive segments of a path
 // meet all come from that walker, so it is redone here step for step and only
 // the resulting pixels go to the sink.
-class TThinStroker {
+class RONDEX_EXPORT TThinStroker {
 public:
     // Lines are first cut a pixel outside the box [Left, Right) x [Top,
     // Bottom), which QPainter takes from its clip; where a cut falls moves the
