@@ -251,6 +251,17 @@ public:
     // other pixel. Through Pixels() when the canvas has them; a canvas
     // without them must override it.
     virtual void DrawPart(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source);
+    // Whether DrawKeyed lands on this canvas exactly: each pixel of the image
+    // on one pixel of the device, in the places drawing at the same units
+    // would reach, and within whatever the canvas's own drawing is kept to.
+    // None by default, so that a canvas which is not a raster of its own
+    // (a recording, a scaled painter) sees the shapes themselves.
+    virtual bool CanDrawKeyed() const { return false; }
+    // Draws Image's opaque pixels with its top-left pixel at (X, Y) and leaves
+    // those under its transparent ones (alpha 0) alone: what aliased drawing
+    // of the shapes it holds would do there. Through Pixels(), which a canvas
+    // that clips its drawing to less than those pixels must not use.
+    virtual void DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image);
 
     // Direct access to the pixels under the canvas, for the anti-aliased
     // surface and block copies; empty when the canvas draws somewhere that has
@@ -271,6 +282,10 @@ protected:
     void CopyPixels(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source,
                     const TPixelBuffer& Target);
 };
+
+// Makes every pixel of Bitmap opaque, and the pixels of the colour Key (alpha
+// aside) 0: transparent.
+void KeyOut(TBitmap& Bitmap, std::uint32_t Key);
 
 // Copies the W x H block of Source at pixel (SrcX, SrcY) to (0, 0) of Dest,
 // clipped to both; does nothing when Source has no pixels.

@@ -66,6 +66,8 @@ public:
     void StretchDraw(const TRect& Box, const TGraphic& Graphic) override;
     void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
     void DrawPart(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source) override;
+    bool CanDrawKeyed() const override;
+    void DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
 
     std::optional<TPixelBuffer> Pixels() override;
     TPixelScale Scale() const override { return FScale; }
