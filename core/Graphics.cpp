@@ -212,59 +212,24 @@ void TCanvas::DrawPart(std::int32_t X, std::int32_t Y, const TBitmap& Image, con
     CopyPixels(X, Y, Image, Source, *dst);
 }
 
-namespace {
-
-// The pixels of the Source box of an image w x h that land on a target of
-// tw x th with Source's corner at (X, Y), in the image's pixels, and the
-// offset from there to the target's; all in 64 bits, since a box may lie
-// anywhere in the int range.
-struct TBlock {
-    std::int64_t X0, Y0, X1, Y1, DX, DY;
-    bool Empty() const { return X0 >= X1 || Y0 >= Y1; }
-};
-
-TBlock ClipBlock(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source,
-                 const TPixelBuffer& Target) {
-    TBlock b{std::max(Source.Left, 0), std::max(Source.Top, 0), std::min(Source.Right, Image.Width()),
-             std::min(Source.Bottom, Image.Height()), std::int64_t(X) - Source.Left,
-             std::int64_t(Y) - Source.Top};
-    b.X0 = std::max(b.X0, -b.DX), b.Y0 = std::max(b.Y0, -b.DY);
-    b.X1 = std::min<std::int64_t>(b.X1, Target.Width - b.DX);
-    b.Y1 = std::min<std::int64_t>(b.Y1, Target.Height - b.DY);
-    return b;
-}
-
-std::uint32_t* TargetRow(const TPixelBuffer& Target, std::int64_t Y) {
-    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(Target.Bits) +
-                                            Y * Target.Stride);
-}
-
-} // namespace
-
 void TCanvas::CopyPixels(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source,
                          const TPixelBuffer& Target) {
     // A copy the row copies cannot alias, so the loop keeps it in registers.
     const TPixelBuffer target = Target;
-    const TBlock b = ClipBlock(X, Y, Image, Source, target);
-    if (b.Empty()) return;
-    for (std::int64_t y = b.Y0; y < b.Y1; ++y)
-        std::memcpy(TargetRow(target, y + b.DY) + (b.X0 + b.DX), Image.ScanLine(std::int32_t(y)) + b.X0,
-                    std::size_t(b.X1 - b.X0) * 4);
-    PixelsChanged();
-}
-
-void TCanvas::DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
-    const auto pixels = Pixels();
-    if (!pixels || !pixels->Bits) return;
-    const TPixelBuffer target = *pixels;
-    const TBlock b = ClipBlock(X, Y, Image, {0, 0, Image.Width(), Image.Height()}, target);
-    if (b.Empty()) return;
-    for (std::int64_t y = b.Y0; y < b.Y1; ++y) {
-        const std::uint32_t* from = Image.ScanLine(std::int32_t(y));
-        std::uint32_t* to = TargetRow(target, y + b.DY) + b.DX;
-        for (std::int64_t x = b.X0; x < b.X1; ++x)
-            if (from[x] >> 24) to[x] = from[x];
-    }
+    const TPixelBuffer* dst = &target;
+    // Clipped to the image, then to the pixels at the place it lands, all in
+    // 64 bits: a box may lie anywhere in the int range.
+    std::int64_t sx0 = std::max(Source.Left, 0), sy0 = std::max(Source.Top, 0);
+    std::int64_t sx1 = std::min(Source.Right, Image.Width());
+    std::int64_t sy1 = std::min(Source.Bottom, Image.Height());
+    const std::int64_t dx = std::int64_t(X) - Source.Left, dy = std::int64_t(Y) - Source.Top;
+    sx0 = std::max(sx0, -dx), sy0 = std::max(sy0, -dy);
+    sx1 = std::min<std::int64_t>(sx1, dst->Width - dx), sy1 = std::min<std::int64_t>(sy1, dst->Height - dy);
+    if (sx0 >= sx1 || sy0 >= sy1) return;
+    auto* base = reinterpret_cast<unsigned char*>(dst->Bits);
+    for (std::int64_t y = sy0; y < sy1; ++y)
+        std::memcpy(reinterpret_cast<std::uint32_t*>(base + (y + dy) * dst->Stride) + (sx0 + dx),
+                    Image.ScanLine(std::int32_t(y)) + sx0, std::size_t(sx1 - sx0) * 4);
     PixelsChanged();
 }
 

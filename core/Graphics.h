@@ -255,13 +255,15 @@ public:
     // on one pixel of the device, in the places drawing at the same units
     // would reach, and within whatever the canvas's own drawing is kept to.
     // None by default, so that a canvas which is not a raster of its own
-    // (a recording, a scaled painter) sees the shapes themselves.
+    // (a recording, a scaled painter), or cannot draw an image at the
+    // coordinates of its shapes (CanvasAt), sees the shapes themselves.
     virtual bool CanDrawKeyed() const { return false; }
     // Draws Image's opaque pixels with its top-left pixel at (X, Y) and leaves
     // those under its transparent ones (alpha 0) alone: what aliased drawing
-    // of the shapes it holds would do there. Through Pixels(), which a canvas
-    // that clips its drawing to less than those pixels must not use.
-    virtual void DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image);
+    // of the shapes it holds would do there. Only called where CanDrawKeyed.
+    virtual void DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
+        (void)X, (void)Y, (void)Image;
+    }
 
     // Direct access to the pixels under the canvas, for the anti-aliased
     // surface and block copies; empty when the canvas draws somewhere that has
@@ -275,6 +277,15 @@ public:
 
     // A canvas of the same kind that draws on Target, for off-screen images.
     virtual std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) = 0;
+    // The same, with Target's top-left pixel at (X, Y) of this canvas's
+    // units, for a piece of a drawing kept as an image: the shapes are drawn
+    // at the very coordinates they have here, since where a curve's rounding
+    // lands depends on them, not only on its size. Null when the canvas has
+    // none.
+    virtual std::unique_ptr<TCanvas> CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) {
+        (void)Target, (void)X, (void)Y;
+        return nullptr;
+    }
 
 protected:
     // DrawPart in pixels on both sides: the Source pixels of Image to pixel

@@ -182,7 +182,8 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
     if (2 * center + 1 > MaxSide || X < -Near || X > Near || Y < -Near || Y > Near ||
         !Canvas.Scale().Unit() || !Canvas.CanDrawKeyed())
         return false;
-    if (R != FRadius || Width != FWidth || PenColor != FPenColor || BrushColor != FBrushColor) {
+    if (R != FRadius || Width != FWidth || PenColor != FPenColor || BrushColor != FBrushColor ||
+        X != FX || Y != FY) {
         // Marked stale first: a drawing step that throws leaves it so.
         FRadius = -1;
         const std::int32_t side = std::int32_t(2 * center + 1);
@@ -194,14 +195,16 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
         while (key == pen || key == brush) ++key;
         FPixels.Fill(key);
         {
-            const auto canvas = Canvas.CanvasFor(FPixels);
+            const auto canvas =
+                Canvas.CanvasAt(FPixels, std::int32_t(X - center), std::int32_t(Y - center));
+            if (!canvas) return false;
             canvas->SetPenColor(PenColor);
             canvas->SetPenStyle(psSolid);
             canvas->SetPenWidth(Width);
-            DrawKnob(*canvas, center, center, R, BrushColor);
+            DrawKnob(*canvas, X, Y, R, BrushColor);
         }
         KeyOut(FPixels, key);
-        FCenter = center;
+        FCenter = center, FX = X, FY = Y;
         FRadius = R, FWidth = Width, FPenColor = PenColor, FBrushColor = BrushColor;
     }
     Canvas.DrawKeyed(std::int32_t(X - FCenter), std::int32_t(Y - FCenter), FPixels);

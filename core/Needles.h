@@ -57,7 +57,8 @@ class TKnobImage {
 public:
     // Draws the knob of radius R at the pivot (X, Y), in the needle's pen of
     // Width and PenColor and the brush BrushColor, from the image, first
-    // drawing that anew when any of those changed. False, drawing nothing,
+    // drawing that anew when any of those changed (the pivot too: see
+    // TCanvas::CanvasAt). False, drawing nothing,
     // when Canvas cannot take the image or the knob is too large to keep.
     bool Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int64_t R, TColor PenColor,
               std::int32_t Width, TColor BrushColor);
@@ -66,6 +67,7 @@ private:
     // Alpha 0 around the knob; the pivot at (FCenter, FCenter).
     TBitmap FPixels;
     std::int64_t FCenter = 0;
+    std::int64_t FX = 0, FY = 0;
     std::int64_t FRadius = -1;
     std::int32_t FWidth = 0;
     TColor FPenColor = 0, FBrushColor = 0;

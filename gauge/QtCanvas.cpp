@@ -428,4 +428,14 @@ std::unique_ptr<TCanvas> TQtCanvas::CanvasFor(TBitmap& Target) {
     return std::make_unique<TQtCanvas>(Target);
 }
 
+std::unique_ptr<TCanvas> TQtCanvas::CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) {
+    if (!Target.Scale().Unit()) return nullptr;
+    auto canvas = std::make_unique<TQtCanvas>(Target);
+    // Everything through the moved painter: the shortcuts through the
+    // pixels take units for pixels.
+    canvas->FPixels.reset();
+    canvas->FPainter.translate(-qreal(X), -qreal(Y));
+    return canvas;
+}
+
 } // namespace rondex

@@ -72,6 +72,7 @@ public:
     std::optional<TPixelBuffer> Pixels() override;
     TPixelScale Scale() const override { return FScale; }
     std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) override;
+    std::unique_ptr<TCanvas> CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) override;
 
 private:
     // Hands the pen settings to the painter if they changed; every stroke

@@ -45,8 +45,6 @@ public:
     std::int32_t TextHeight(const std::string& Text) override;
     void StretchDraw(const TRect& Box, const TGraphic& Graphic) override;
     void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
-    // The whole bitmap is drawn on, so an image goes straight into its pixels.
-    bool CanDrawKeyed() const override { return true; }
 
     std::optional<TPixelBuffer> Pixels() override;
     void PixelsChanged() override;
