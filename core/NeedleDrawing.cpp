@@ -176,9 +176,9 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
     // either way; a knob larger than this is rare enough to draw each time.
     const std::int64_t center = R + Width + 2;
     constexpr std::int64_t MaxSide = 512;
-    // Far-off pivots are clamped or cut by the canvases, which an image
-    // placed there would not repeat.
-    constexpr std::int64_t Near = std::int64_t(1) << 20;
+    // Far-off pivots are clamped, or cut to the device by the canvases, which
+    // an image placed there would not repeat.
+    constexpr std::int64_t Near = std::int64_t(1) << 16;
     if (2 * center + 1 > MaxSide || X < -Near || X > Near || Y < -Near || Y > Near ||
         !Canvas.Scale().Unit() || !Canvas.CanDrawKeyed())
         return false;
