@@ -58,8 +58,8 @@ public:
     // Draws the knob of radius R at the pivot (X, Y), in the needle's pen of
     // Width and PenColor and the brush BrushColor, from the image, first
     // drawing that anew when any of those changed (the pivot too: see
-    // TCanvas::CanvasAt). False, drawing nothing,
-    // when Canvas cannot take the image or the knob is too large to keep.
+    // TCanvas::CanvasAt). False, drawing nothing, when Canvas cannot take
+    // the image or the knob is too large to keep.
     bool Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int64_t R, TColor PenColor,
               std::int32_t Width, TColor BrushColor);
 
