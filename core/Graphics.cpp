@@ -121,17 +121,23 @@ const TBitmap* TGraphic::KeyedPixels() const {
     if (!transparent) return nullptr;
     if (!FKeyed) {
         TBitmap keyed(FPixels.Width(), FPixels.Height());
-        for (std::int32_t y = 0; y < keyed.Height(); ++y) {
-            const std::uint32_t* from = FPixels.ScanLine(y);
-            std::uint32_t* to = keyed.ScanLine(y);
-            for (std::int32_t x = 0; x < keyed.Width(); ++x) {
-                const std::uint32_t p = from[x] | 0xFF000000u;
-                to[x] = p == *transparent ? 0u : p;
-            }
-        }
+        std::copy_n(FPixels.Bits(), std::size_t(keyed.Width()) * std::size_t(keyed.Height()),
+                    keyed.Bits());
+        KeyOut(keyed, *transparent);
         FKeyed = std::move(keyed);
     }
     return &*FKeyed;
+}
+
+void KeyOut(TBitmap& Bitmap, std::uint32_t Key) {
+    Key |= 0xFF000000u;
+    for (std::int32_t y = 0; y < Bitmap.Height(); ++y) {
+        std::uint32_t* row = Bitmap.ScanLine(y);
+        for (std::int32_t x = 0; x < Bitmap.Width(); ++x) {
+            const std::uint32_t p = row[x] | 0xFF000000u;
+            row[x] = p == Key ? 0u : p;
+        }
+    }
 }
 
 void TPicture::SetGraphic(std::unique_ptr<TGraphic> Value) {

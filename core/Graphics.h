@@ -252,6 +252,19 @@ public:
     // other pixel. Through Pixels() when the canvas has them; a canvas
     // without them must override it.
     virtual void DrawPart(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source);
+    // Whether DrawKeyed lands on this canvas exactly: each pixel of the image
+    // on one pixel of the device, in the places drawing at the same units
+    // would reach, and within whatever the canvas's own drawing is kept to.
+    // None by default, so that a canvas which is not a raster of its own
+    // (a recording, a scaled painter), or cannot draw an image at the
+    // coordinates of its shapes (CanvasAt), sees the shapes themselves.
+    virtual bool CanDrawKeyed() const { return false; }
+    // Draws Image's opaque pixels with its top-left pixel at (X, Y) and leaves
+    // those under its transparent ones (alpha 0) alone: what aliased drawing
+    // of the shapes it holds would do there. Only called where CanDrawKeyed.
+    virtual void DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
+        (void)X, (void)Y, (void)Image;
+    }
 
     // Direct access to the pixels under the canvas, for the anti-aliased
     // surface and block copies; empty when the canvas draws somewhere that has
@@ -265,6 +278,15 @@ public:
 
     // A canvas of the same kind that draws on Target, for off-screen images.
     virtual std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) = 0;
+    // The same, with Target's top-left pixel at (X, Y) of this canvas's
+    // units, for a piece of a drawing kept as an image: the shapes are drawn
+    // at the very coordinates they have here, since where a curve's rounding
+    // lands depends on them, not only on its size. Null when the canvas has
+    // none.
+    virtual std::unique_ptr<TCanvas> CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) {
+        (void)Target, (void)X, (void)Y;
+        return nullptr;
+    }
 
 protected:
     // DrawPart in pixels on both sides: the Source pixels of Image to pixel
@@ -272,6 +294,10 @@ protected:
     void CopyPixels(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source,
                     const TPixelBuffer& Target);
 };
+
+// Makes every pixel of Bitmap opaque, and the pixels of the colour Key (alpha
+// aside) 0: transparent.
+void KeyOut(TBitmap& Bitmap, std::uint32_t Key);
 
 // Copies the W x H block of Source at pixel (SrcX, SrcY) to (0, 0) of Dest,
 // clipped to both; does nothing when Source has no pixels.

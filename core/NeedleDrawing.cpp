@@ -23,7 +23,15 @@ struct TNeedlePose {
     std::int32_t TipY(std::int64_t length) const { return Round(Extended(Y0) - Extended(length) * S); }
 };
 
-void DrawPlain(const TNeedle& n, const TRondexBase& g, TCanvas& c, const TNeedlePose& p) {
+// The knob's own calls, on the needle's pen: the same on the control and in
+// the knob's image.
+void DrawKnob(TCanvas& c, std::int64_t X, std::int64_t Y, std::int64_t r, TColor Brush) {
+    c.SetBrushColor(Brush);
+    c.Ellipse(ClampToInt32(X - r), ClampToInt32(Y - r), ClampToInt32(X + r), ClampToInt32(Y + r));
+}
+
+void DrawPlain(const TNeedle& n, const TRondexBase& g, TCanvas& c, const TNeedlePose& p,
+               TKnobImage& KnobImage) {
     const TColor color = g.ResolveColor(n.Color());
     c.SetPenColor(color);
     c.SetPenStyle(psSolid);
@@ -60,10 +68,9 @@ void DrawPlain(const TNeedle& n, const TRondexBase& g, TCanvas& c, const TNeedle
 
     const TNeedleCenter& knob = n.Center();
     if (!knob.Visible()) return;
-    const std::int64_t r = knob.Radius();
-    c.SetBrushColor(g.ResolveColor(knob.Color()));
-    c.Ellipse(ClampToInt32(p.X0 - r), ClampToInt32(p.Y0 - r), ClampToInt32(p.X0 + r),
-              ClampToInt32(p.Y0 + r));
+    const TColor knobColor = g.ResolveColor(knob.Color());
+    if (KnobImage.Draw(c, p.X0, p.Y0, knob.Radius(), color, n.Width(), knobColor)) return;
+    DrawKnob(c, p.X0, p.Y0, knob.Radius(), knobColor);
 }
 
 void DrawAntiAliased(const TNeedle& n, const TRondexBase& g, const TPixelBuffer& pixels,
@@ -160,7 +167,48 @@ void TNeedle::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std:
             return;
         }
     }
-    DrawPlain(*this, *gauge, Canvas, *pose);
+    DrawPlain(*this, *gauge, Canvas, *pose, FKnobImage);
+}
+
+bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int64_t R,
+                      TColor PenColor, std::int32_t Width, TColor BrushColor) {
+    // Room for the pen's half width past the outline and a pixel of rounding
+    // either way; a knob larger than this is rare enough to draw each time.
+    const std::int64_t center = R + Width + 2;
+    constexpr std::int64_t MaxSide = 512;
+    // Far-off pivots are clamped, or cut to the device by the canvases, which
+    // an image placed there would not repeat.
+    constexpr std::int64_t Near = std::int64_t(1) << 16;
+    if (2 * center + 1 > MaxSide || X < -Near || X > Near || Y < -Near || Y > Near ||
+        !Canvas.Scale().Unit() || !Canvas.CanDrawKeyed())
+        return false;
+    if (R != FRadius || Width != FWidth || PenColor != FPenColor || BrushColor != FBrushColor ||
+        X != FX || Y != FY) {
+        // Marked stale first: a drawing step that throws leaves it so.
+        FRadius = -1;
+        const std::int32_t side = std::int32_t(2 * center + 1);
+        FPixels.SetSize(side, side);
+        // A background colour neither the pen nor the brush has, keyed out
+        // after: aliased drawing leaves every pixel it does not cover alone.
+        const std::uint32_t pen = ColorToPixel(PenColor), brush = ColorToPixel(BrushColor);
+        std::uint32_t key = 0xFF000000u;
+        while (key == pen || key == brush) ++key;
+        FPixels.Fill(key);
+        {
+            const auto canvas =
+                Canvas.CanvasAt(FPixels, std::int32_t(X - center), std::int32_t(Y - center));
+            if (!canvas) return false;
+            canvas->SetPenColor(PenColor);
+            canvas->SetPenStyle(psSolid);
+            canvas->SetPenWidth(Width);
+            DrawKnob(*canvas, X, Y, R, BrushColor);
+        }
+        KeyOut(FPixels, key);
+        FCenter = center, FX = X, FY = Y;
+        FRadius = R, FWidth = Width, FPenColor = PenColor, FBrushColor = BrushColor;
+    }
+    Canvas.DrawKeyed(std::int32_t(X - FCenter), std::int32_t(Y - FCenter), FPixels);
+    return true;
 }
 
 } // namespace rondex

@@ -50,6 +50,30 @@ private:
     bool FVisible = true;
 };
 
+// A needle's plain knob kept as an image, drawn with the very calls that
+// draw it on the control, for canvases that composite one exactly
+// (TCanvas::CanDrawKeyed). The knob never moves, and stroking its outline on
+// every paint cost more than the rest of the needle.
+class RONDEX_EXPORT TKnobImage {
+public:
+    // Draws the knob of radius R at the pivot (X, Y), in the needle's pen of
+    // Width and PenColor and the brush BrushColor, from the image, first
+    // drawing that anew when any of those changed (the pivot too: see
+    // TCanvas::CanvasAt). False, drawing nothing, when Canvas cannot take
+    // the image or the knob is too large to keep.
+    bool Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int64_t R, TColor PenColor,
+              std::int32_t Width, TColor BrushColor);
+
+private:
+    // Alpha 0 around the knob; the pivot at (FCenter, FCenter).
+    TBitmap FPixels;
+    std::int64_t FCenter = 0;
+    std::int64_t FX = 0, FY = 0;
+    std::int64_t FRadius = -1;
+    std::int32_t FWidth = 0;
+    TColor FPenColor = 0, FBrushColor = 0;
+};
+
 class RONDEX_EXPORT TNeedle : public TCollectionItem {
 public:
     static constexpr const char* StaticClassName = "TNeedle";
@@ -121,6 +145,7 @@ private:
     // what it leaves and what it covers; unknown until the first paint.
     TRect FShownBounds;
     bool FShownKnown = false;
+    TKnobImage FKnobImage;
     // Sets the drawn needle off from From towards Position, or puts it there.
     void Follow(Extended From);
     // One frame of the motion; Tolerance is the distance, in scale units,

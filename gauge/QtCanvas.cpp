@@ -495,10 +495,40 @@ void TQtCanvas::DrawPart(std::int32_t X, std::int32_t Y, const TBitmap& Image, c
                        QRect(Source.Left, Source.Top, Source.Width(), Source.Height()));
 }
 
+bool TQtCanvas::CanDrawKeyed() const {
+    // Only a raster whose units are its pixels, moved by whole pixels at most;
+    // a painter scaled by its caller would scale the image as well.
+    const QPaintEngine* engine = FPainter.paintEngine();
+    const QTransform& t = FPainter.deviceTransform();
+    return engine && engine->type() == QPaintEngine::Raster && FScale.Unit() &&
+           t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) &&
+           t.dy() == std::floor(t.dy());
+}
+
+void TQtCanvas::DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
+    // Through the painter, which keeps it to the exposed region as it keeps
+    // the needle; the pixels behind it are not. Keyed pixels are 0 or opaque,
+    // which is already premultiplied, and blend to themselves or to nothing.
+    if (Image.Empty()) return;
+    FPainter.drawImage(QPoint(X, Y),
+                       QImage(reinterpret_cast<const uchar*>(Image.Bits()), Image.Width(),
+                              Image.Height(), Image.Stride(), QImage::Format_ARGB32_Premultiplied));
+}
+
 std::optional<TPixelBuffer> TQtCanvas::Pixels() { return FPixels; }
 
 std::unique_ptr<TCanvas> TQtCanvas::CanvasFor(TBitmap& Target) {
     return std::make_unique<TQtCanvas>(Target);
+}
+
+std::unique_ptr<TCanvas> TQtCanvas::CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) {
+    if (!Target.Scale().Unit()) return nullptr;
+    auto canvas = std::make_unique<TQtCanvas>(Target);
+    // Everything through the moved painter: the shortcuts through the
+    // pixels take units for pixels.
+    canvas->FPixels.reset();
+    canvas->FPainter.translate(-qreal(X), -qreal(Y));
+    return canvas;
 }
 
 } // namespace rondex

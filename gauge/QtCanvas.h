@@ -67,10 +67,13 @@ public:
     void StretchDraw(const TRect& Box, const TGraphic& Graphic) override;
     void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
     void DrawPart(std::int32_t X, std::int32_t Y, const TBitmap& Image, const TRect& Source) override;
+    bool CanDrawKeyed() const override;
+    void DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
 
     std::optional<TPixelBuffer> Pixels() override;
     TPixelScale Scale() const override { return FScale; }
     std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) override;
+    std::unique_ptr<TCanvas> CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) override;
 
 private:
     // Hands the pen settings to the painter if they changed; every stroke
