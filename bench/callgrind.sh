@@ -8,7 +8,7 @@ set -eu
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
-build=${1:-build/hF}
+build=${1:-build/gcc}
 n=${2:-200}
 qt=$build/bench/rondex_bench
 light=$build/bench/rondex_light_bench
