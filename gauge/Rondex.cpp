@@ -287,16 +287,75 @@ void TCustomRondex::paintEvent(QPaintEvent* Event) {
     }
 }
 
-void TCustomRondex::InvalidateNeedleArea(const TRect& Before, const TRect& After) {
+namespace {
+
+// The union of Boxes as QRegion holds it: bands of equal top and bottom from
+// top to bottom, in each band boxes from left to right that neither overlap
+// nor touch, and no two bands in a row with the same boxes. Built at once,
+// where adding a box at a time to a QRegion costs more than the paint.
+QRegion BandedUnion(const std::vector<QRect>& Boxes) {
+    std::vector<int> edges;
+    edges.reserve(2 * Boxes.size());
+    for (const QRect& b : Boxes) edges.insert(edges.end(), {b.top(), b.top() + b.height()});
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<QRect> out, spans;
+    std::size_t lastBand = 0; // where the band above starts in out
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int top = edges[i], bottom = edges[i + 1];
+        spans.clear();
+        for (const QRect& b : Boxes)
+            if (b.top() <= top && b.top() + b.height() >= bottom) spans.push_back(b);
+        std::sort(spans.begin(), spans.end(),
+                  [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        std::vector<std::pair<int, int>> runs; // [left, right)
+        for (const QRect& b : spans) {
+            const int l = b.left(), r = b.left() + b.width();
+            if (!runs.empty() && l <= runs.back().second)
+                runs.back().second = std::max(runs.back().second, r);
+            else
+                runs.push_back({l, r});
+        }
+        if (runs.empty()) continue;
+        // A band that goes on from the one above with the same boxes grows it.
+        const std::size_t above = out.size() - lastBand;
+        bool same = !out.empty() && above == runs.size() &&
+                    out[lastBand].top() + out[lastBand].height() == top;
+        for (std::size_t k = 0; same && k < runs.size(); ++k)
+            same = out[lastBand + k].left() == runs[k].first &&
+                   out[lastBand + k].left() + out[lastBand + k].width() == runs[k].second;
+        if (same) {
+            for (std::size_t k = lastBand; k < out.size(); ++k) out[k].setBottom(bottom - 1);
+            continue;
+        }
+        lastBand = out.size();
+        for (const auto& [l, r] : runs) out.push_back(QRect(l, top, r - l, bottom - top));
+    }
+    QRegion region;
+    region.setRects(out.data(), int(out.size()));
+    return region;
+}
+
+} // namespace
+
+void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
+                                              const TNeedleFootprint& After) {
     const QPoint at = contentsRect().topLeft();
     // Held to the widget before the boxes' sizes are taken: a needle's box
     // can span more than an int.
     const TRect widget{-at.x(), -at.y(), width() - at.x(), height() - at.y()};
-    for (const TRect* r : {&Before, &After}) {
-        const TRect box{std::max(r->Left, widget.Left), std::max(r->Top, widget.Top),
-                        std::min(r->Right, widget.Right), std::min(r->Bottom, widget.Bottom)};
-        if (!box.IsEmpty()) update(QRect(box.Left, box.Top, box.Width(), box.Height()).translated(at));
-    }
+    // One region, so that the paint it brings copies and draws only its
+    // boxes, each pixel once, where two bounding boxes would cover the
+    // square a slanted needle spans.
+    std::vector<QRect> boxes;
+    boxes.reserve(std::size_t(Before.Count + After.Count));
+    for (const TNeedleFootprint* f : {&Before, &After})
+        for (const TRect& r : *f) {
+            const TRect box{std::max(r.Left, widget.Left), std::max(r.Top, widget.Top),
+                            std::min(r.Right, widget.Right), std::min(r.Bottom, widget.Bottom)};
+            if (!box.IsEmpty()) boxes.push_back(QRect(box.Left + at.x(), box.Top + at.y(), box.Width(), box.Height()));
+        }
+    if (!boxes.empty()) update(BandedUnion(boxes));
     AnnounceChanges();
 }
 
