@@ -8,6 +8,10 @@
 #include "core/RondexBase.h"
 #include "render/DynamicGDIPlusAPI.h"
 
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -118,6 +122,47 @@ TEST_P(Footprint, HoldsAMoveAmongSeveralNeedles) {
         moved.SetPosition(to);
         ASSERT_TRUE(ChangesInside(before, Render(), {was, Footprints(Gauge)[1]}));
     }
+}
+
+class TPaintRegions : public QObject {
+public:
+    std::vector<QRegion> Regions;
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
+        return false;
+    }
+};
+
+// On a large gauge a slanted needle's move repaints its bands, not its box,
+// and the window shows a full paint of the same state.
+TEST_P(Footprint, LargeGaugeRepaintsTheBandsAsAFullPaintWould) {
+    constexpr int Big = 701;
+    Gauge.resize(Big, Big - 50);
+    TNeedle& second = Gauge.Needles().Add();
+    Dress(second, {9, nsStraight, 2, -60});
+    second.SetPosition(30);
+    TPaintRegions paints;
+    Gauge.installEventFilter(&paints);
+    Gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Gauge));
+    ProcessEvents();
+    TNeedle& first = Gauge.Needles().Items(0);
+    for (const Extended at : {20.0L, 22.0L, 70.0L, 31.0L, 96.5L, 4.0L}) {
+        SCOPED_TRACE(double(at));
+        paints.Regions.clear();
+        first.SetPosition(at);
+        ProcessEvents();
+        ASSERT_FALSE(paints.Regions.empty());
+        const QImage shown =
+            Gauge.screen()->grabWindow(Gauge.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_TRUE(SamePixels(shown, Gauge.RenderToImage(Gauge.width(), Gauge.height())));
+    }
+    // A move across the dial, slanted at both ends, takes bands.
+    paints.Regions.clear();
+    first.SetPosition(25);
+    ProcessEvents();
+    ASSERT_FALSE(paints.Regions.empty());
+    EXPECT_GT(paints.Regions.back().rectCount(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Footprint, ::testing::Bool(),
