@@ -12,6 +12,7 @@ build=${1:-build/gcc}
 n=${2:-200}
 qt=$build/bench/rondex_bench
 light=$build/bench/rondex_light_bench
+fleet=$build/bench/rondex_fleet_bench
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -48,6 +49,16 @@ done
         count "Qt $kind 250 px at ratio 2" "$qt" --paints "$kind" "$n"
     done
 )
+# 100 gauges of 150 px in one window: one tick moves every needle.
+if [ -x "$fleet" ]; then
+    (
+        n=$((n / 10 > 0 ? n / 10 : 1))
+        unit=tick
+        for kind in timer bare plain aa; do
+            count "Qt 100 gauges $kind" "$fleet" --paints "$kind" "$n"
+        done
+    )
+fi
 if [ -x "$light" ]; then
     for kind in floor plain aa; do
         count "FLTK $kind 250 px" "$light" --paints "$kind" "$n"

@@ -129,30 +129,84 @@ struct TBox {
         L = std::min(L, X - Margin), T = std::min(T, Y - Margin);
         R = std::max(R, X + Margin + 1), B = std::max(B, Y + Margin + 1);
     }
+    TRect Rect() const { return {ClampToInt32(L), ClampToInt32(T), ClampToInt32(R), ClampToInt32(B)}; }
 };
+
+// A band this long along the needle costs about as much to repaint through
+// its margins as through its length; shorter ones would only add boxes.
+constexpr std::int64_t ShortestBand = 24;
 
 } // namespace
 
+TRect TNeedleFootprint::Box() const {
+    if (Count == 0) return {};
+    TRect box = Parts[0];
+    for (const TRect& r : *this)
+        box = {std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
+               std::max(box.Bottom, r.Bottom)};
+    return box;
+}
+
+bool TNeedleFootprint::Meets(const TRect& Rect) const {
+    return std::any_of(begin(), end(), [&Rect](const TRect& r) {
+        return std::max(r.Left, Rect.Left) < std::min(r.Right, Rect.Right) &&
+               std::max(r.Top, Rect.Top) < std::min(r.Bottom, Rect.Bottom);
+    });
+}
+
+TNeedleFootprint TNeedle::Footprint(const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
+                                    std::int32_t CenterY, std::int32_t DialRadius) const {
+    TNeedleFootprint f;
+    const auto pose = PoseOf(*this, Rect, StartAngle, CenterX, CenterY, DialRadius);
+    if (!pose) return f;
+    const TNeedlePose& p = *pose;
+    // The same margins serve both forms, so a renderer bound or lost between
+    // two paints never leaves a needle outside what is repainted. Each takes
+    // what a stroke reaches past the needle's line (half the pen width, the
+    // round ends and joins of wide plain pens, the arrow-anchor head of 2w
+    // beside the line's end, the round-anchor disc of radius w at the pivot,
+    // the arrow polygon's corners, which lie within w of the head's base and
+    // the shaft's), plus two pixels for rounding and the smoothed edges. So
+    // every pixel drawn lies within the margin of some point of the line,
+    // and the boxes of its stretches, grown by it, hold them all.
+    const std::int64_t w = FWidth, margin = w + 2;
+    // The line runs from the pivot to the tip, and back to the head's base
+    // when the head is longer than the needle.
+    const std::int64_t from = std::min<std::int64_t>(0, p.L - 2 * w), to = std::max<std::int64_t>(0, p.L);
+    const std::int64_t span = to - from;
+    const std::int64_t bands = std::clamp<std::int64_t>(span / std::max(ShortestBand, 2 * margin), 1,
+                                                        TNeedleFootprint::MaxBands);
+    // Each stretch ends where the next begins, at the same rounded point, so
+    // together they leave no gap.
+    const auto add = [&p, margin](TBox& Box, std::int64_t Length) {
+        if (Length == 0)
+            Box.Add(p.X0, p.Y0, margin);
+        else
+            Box.Add(p.TipX(Length), p.TipY(Length), margin);
+    };
+    std::int64_t at = from;
+    for (std::int64_t k = 1; k <= bands; ++k) {
+        const std::int64_t next = from + span * k / bands;
+        TBox band;
+        add(band, at);
+        add(band, next);
+        f.Parts[f.Count++] = band.Rect();
+        at = next;
+    }
+    if (FCenter->Visible()) {
+        TBox knob;
+        knob.Add(p.X0, p.Y0, std::int64_t(FCenter->Radius()) + margin);
+        f.Parts[f.Count++] = knob.Rect();
+    }
+    // Boxes clamped to the int range may come out empty far away.
+    f.Count = int(std::remove_if(f.Parts, f.Parts + f.Count, [](const TRect& r) { return r.IsEmpty(); }) -
+                  f.Parts);
+    return f;
+}
+
 TRect TNeedle::Bounds(const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
                       std::int32_t CenterY, std::int32_t DialRadius) const {
-    const auto pose = PoseOf(*this, Rect, StartAngle, CenterX, CenterY, DialRadius);
-    if (!pose) return {};
-    const TNeedlePose& p = *pose;
-    // One box serves both forms, so a renderer bound or lost between two
-    // paints never leaves a needle outside what is repainted. Each margin
-    // takes what a stroke reaches past its points (half the pen width, the
-    // round ends and joins of wide plain pens, the arrow-anchor head of 2w
-    // beside the line's end, the round-anchor disc of radius w at the pivot),
-    // plus two pixels for rounding and the smoothed edges.
-    const std::int64_t w = FWidth;
-    TBox box;
-    box.Add(p.X0, p.Y0, w + 2);
-    box.Add(p.TipX(p.L), p.TipY(p.L), w + 2);
-    // The arrow's polygon corners lie within w of the head's base and the
-    // shaft's, both of which lie on the segment just bounded.
-    box.Add(p.TipX(p.L - 2 * w), p.TipY(p.L - 2 * w), w + 2);
-    if (FCenter->Visible()) box.Add(p.X0, p.Y0, std::int64_t(FCenter->Radius()) + w + 2);
-    return {ClampToInt32(box.L), ClampToInt32(box.T), ClampToInt32(box.R), ClampToInt32(box.B)};
+    return Footprint(Rect, StartAngle, CenterX, CenterY, DialRadius).Box();
 }
 
 void TNeedle::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::int32_t CenterX,

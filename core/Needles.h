@@ -17,6 +17,24 @@ namespace rondex {
 class TRondexBase;
 class TNeedle;
 
+// Where a needle may touch pixels, in control coordinates: a few boxes in a
+// row along its length and the knob's box. Boxes may overlap; none is empty.
+// A slanted long needle covers a thin strip of them where its one bounding
+// box would cover a square.
+struct RONDEX_EXPORT TNeedleFootprint {
+    static constexpr int MaxBands = 16;
+    TRect Parts[MaxBands + 1];
+    int Count = 0;
+
+    bool IsEmpty() const { return Count == 0; }
+    const TRect* begin() const { return Parts; }
+    const TRect* end() const { return Parts + Count; }
+    // The one box around all the parts; empty when there are none.
+    TRect Box() const;
+    // Whether some part shares a pixel with Rect.
+    bool Meets(const TRect& Rect) const;
+};
+
 // The knob at a needle's pivot. Its changes repaint the gauge directly.
 class RONDEX_EXPORT TNeedleCenter : public TPersistent {
 public:
@@ -128,8 +146,11 @@ public:
     // are relative to Rect's top-left corner.
     virtual void Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle,
                       std::int32_t CenterX, std::int32_t CenterY, std::int32_t DialRadius);
-    // A box in control coordinates that holds every pixel Draw may touch
-    // with these arguments, in either form; empty when it draws nothing.
+    // The boxes that hold every pixel Draw may touch with these arguments,
+    // in either form; empty when it draws nothing.
+    TNeedleFootprint Footprint(const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
+                               std::int32_t CenterY, std::int32_t DialRadius) const;
+    // The one box around Footprint's.
     TRect Bounds(const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
                  std::int32_t CenterY, std::int32_t DialRadius) const;
 
@@ -143,7 +164,7 @@ private:
     friend class TRondexBase;
     // Where the gauge last showed this needle, so a change repaints only
     // what it leaves and what it covers; unknown until the first paint.
-    TRect FShownBounds;
+    TNeedleFootprint FShownFootprint;
     bool FShownKnown = false;
     TKnobImage FKnobImage;
     // Sets the drawn needle off from From towards Position, or puts it there.

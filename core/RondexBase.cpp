@@ -342,14 +342,11 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
     // edges it clips against.
     for (std::int32_t i = 0; i < FNeedles->Count(); ++i) {
         TNeedle& n = FNeedles->Items(i);
-        const TRect bounds = n.Bounds(area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
-        n.FShownBounds = bounds;
+        n.FShownFootprint = n.Footprint(area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
         n.FShownKnown = true;
-        for (int k = 0; k < Count; ++k) {
-            if (Intersect(Parts[k], bounds).IsEmpty()) continue;
+        if (std::any_of(Parts, Parts + Count,
+                        [&n](const TRect& part) { return n.FShownFootprint.Meets(part); }))
             n.Draw(Canvas, area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
-            break;
-        }
     }
 }
 
@@ -362,11 +359,10 @@ void TRondexBase::NeedleChanged(TNeedle& Needle) {
         return;
     }
     const TDialGeometry& g = FShownGeometry;
-    const TRect before = Needle.FShownBounds;
-    const TRect after =
-        Needle.Bounds(FShownArea, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
-    Needle.FShownBounds = after;
-    InvalidateNeedleArea(before, after);
+    const TNeedleFootprint before = Needle.FShownFootprint;
+    Needle.FShownFootprint =
+        Needle.Footprint(FShownArea, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+    InvalidateNeedleFootprint(before, Needle.FShownFootprint);
 }
 
 void TRondexBase::NeedleMotionStarted() {

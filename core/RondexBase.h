@@ -216,6 +216,12 @@ protected:
         (void)Before, (void)After;
         Invalidate();
     }
+    // The same for the boxes a needle was shown in and those it covers now;
+    // by default their two bounding boxes.
+    virtual void InvalidateNeedleFootprint(const TNeedleFootprint& Before,
+                                           const TNeedleFootprint& After) {
+        InvalidateNeedleArea(Before.Box(), After.Box());
+    }
 
 private:
     friend class TNeedle;

@@ -287,16 +287,109 @@ void TCustomRondex::paintEvent(QPaintEvent* Event) {
     }
 }
 
-void TCustomRondex::InvalidateNeedleArea(const TRect& Before, const TRect& After) {
+namespace {
+
+// The union of Boxes as QRegion holds it: bands of equal top and bottom from
+// top to bottom, in each band boxes from left to right that neither overlap
+// nor touch, and no two bands in a row with the same boxes. Built at once,
+// where adding a box at a time to a QRegion costs more than the paint.
+std::vector<QRect> BandedUnion(const std::vector<QRect>& Boxes) {
+    std::vector<int> edges;
+    edges.reserve(2 * Boxes.size());
+    for (const QRect& b : Boxes) edges.insert(edges.end(), {b.top(), b.top() + b.height()});
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<QRect> out, spans;
+    std::vector<std::pair<int, int>> runs; // [left, right)
+    std::size_t lastBand = 0; // where the band above starts in out
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int top = edges[i], bottom = edges[i + 1];
+        spans.clear();
+        for (const QRect& b : Boxes)
+            if (b.top() <= top && b.top() + b.height() >= bottom) spans.push_back(b);
+        std::sort(spans.begin(), spans.end(),
+                  [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        runs.clear();
+        for (const QRect& b : spans) {
+            const int l = b.left(), r = b.left() + b.width();
+            if (!runs.empty() && l <= runs.back().second)
+                runs.back().second = std::max(runs.back().second, r);
+            else
+                runs.push_back({l, r});
+        }
+        if (runs.empty()) continue;
+        // A band that goes on from the one above with the same boxes grows it.
+        const std::size_t above = out.size() - lastBand;
+        bool same = !out.empty() && above == runs.size() &&
+                    out[lastBand].top() + out[lastBand].height() == top;
+        for (std::size_t k = 0; same && k < runs.size(); ++k)
+            same = out[lastBand + k].left() == runs[k].first &&
+                   out[lastBand + k].left() + out[lastBand + k].width() == runs[k].second;
+        if (same) {
+            for (std::size_t k = lastBand; k < out.size(); ++k) out[k].setBottom(bottom - 1);
+            continue;
+        }
+        lastBand = out.size();
+        for (const auto& [l, r] : runs) out.push_back(QRect(l, top, r - l, bottom - top));
+    }
+    return out;
+}
+
+// What a box of a repaint costs beyond its pixels, in pixels: Qt's region
+// arithmetic, the clip and the copy each pay per box, and the window's
+// repaint manager adds every widget's region to one of the whole window,
+// so many boxes in many gauges cost more than the pixels they spare.
+constexpr std::int64_t PixelsPerBox = 1024;
+
+std::int64_t RepaintCost(const std::vector<QRect>& Banded) {
+    std::int64_t cost = 0;
+    for (const QRect& r : Banded) cost += std::int64_t(r.width()) * r.height() + PixelsPerBox;
+    return cost;
+}
+
+// The least the union of overlapping Boxes may cost, as bands overlap by
+// their margins and the union splits into at least as many boxes.
+std::int64_t LeastRepaintCost(const std::vector<QRect>& Boxes) {
+    std::int64_t area = 0;
+    for (const QRect& r : Boxes) area += std::int64_t(r.width()) * r.height();
+    return area / 2 + std::int64_t(Boxes.size()) * PixelsPerBox;
+}
+
+} // namespace
+
+void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
+                                              const TNeedleFootprint& After) {
     const QPoint at = contentsRect().topLeft();
     // Held to the widget before the boxes' sizes are taken: a needle's box
     // can span more than an int.
     const TRect widget{-at.x(), -at.y(), width() - at.x(), height() - at.y()};
-    for (const TRect* r : {&Before, &After}) {
-        const TRect box{std::max(r->Left, widget.Left), std::max(r->Top, widget.Top),
-                        std::min(r->Right, widget.Right), std::min(r->Bottom, widget.Bottom)};
-        if (!box.IsEmpty()) update(QRect(box.Left, box.Top, box.Width(), box.Height()).translated(at));
+    // One region, so that the paint it brings copies and draws only its
+    // boxes, each pixel once, where two bounding boxes would cover the
+    // square a slanted needle spans.
+    const auto shown = [&](const TRect& r) {
+        const TRect box{std::max(r.Left, widget.Left), std::max(r.Top, widget.Top),
+                        std::min(r.Right, widget.Right), std::min(r.Bottom, widget.Bottom)};
+        return box.IsEmpty() ? QRect() : QRect(box.Left + at.x(), box.Top + at.y(), box.Width(), box.Height());
+    };
+    std::vector<QRect> parts, boxes;
+    parts.reserve(std::size_t(Before.Count + After.Count));
+    for (const TNeedleFootprint* f : {&Before, &After}) {
+        for (const TRect& r : *f)
+            if (const QRect box = shown(r); !box.isEmpty()) parts.push_back(box);
+        if (const QRect box = shown(f->Box()); !box.isEmpty()) boxes.push_back(box);
     }
+    if (parts.empty()) return AnnounceChanges();
+    // A short needle's bands spare few pixels of its box, a long slanted
+    // one's most of them; the union of the bands is only worked out when it
+    // may pay.
+    std::vector<QRect> banded = BandedUnion(boxes);
+    if (const std::int64_t cost = RepaintCost(banded); LeastRepaintCost(parts) < cost) {
+        std::vector<QRect> bands = BandedUnion(parts);
+        if (RepaintCost(bands) < cost) banded = std::move(bands);
+    }
+    QRegion region;
+    region.setRects(banded.data(), int(banded.size()));
+    update(region);
     AnnounceChanges();
 }
 

@@ -282,7 +282,8 @@ protected:
     // passes it on only while a screen reader listens.
     virtual void UpdateAccessibility(QAccessibleEvent& Event);
     void PaintParentBackground(TCanvas& Canvas) override;
-    void InvalidateNeedleArea(const TRect& Before, const TRect& After) override;
+    void InvalidateNeedleFootprint(const TNeedleFootprint& Before,
+                                   const TNeedleFootprint& After) override;
     void StartAnimationFrames() override;
     void StopAnimationFrames() override;
     // Milliseconds on a steady clock; each frame moves the needles by the

@@ -135,6 +135,39 @@ TEST_P(HiDpi, NeedleMovesRepaintOnlyTheNeedleAsAFullPaintWould) {
     }
 }
 
+// A large gauge's moves repaint a region of many bands, whose edges land
+// between pixels at a fractional ratio: each band's pixels still come out as
+// a full paint's.
+TEST_P(HiDpi, LargeGaugeBandsRepaintAsAFullPaintWould) {
+    constexpr int Big = 601, High = 557;
+    TRondex gauge;
+    Dress(gauge);
+    gauge.SetUseGDIPlus(GetParam());
+    TNeedle& second = gauge.Needles().Add();
+    second.SetShape(nsStraight);
+    second.SetWidth(7);
+    second.SetPosition(80);
+    gauge.resize(Big, High);
+    TPaintRegions paints;
+    gauge.installEventFilter(&paints);
+    gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
+    ProcessEvents();
+    const qreal ratio = gauge.devicePixelRatioF();
+    int banded = 0;
+    for (const Extended at : {20.0L, 23.0L, 78.0L, 31.5L, 96.0L, 12.0L}) {
+        SCOPED_TRACE(double(at));
+        paints.Regions.clear();
+        gauge.SetPosition(at);
+        ProcessEvents();
+        ASSERT_FALSE(paints.Regions.empty());
+        banded += paints.Regions.back().rectCount() > 4;
+        ASSERT_TRUE(SamePixels(Shown(gauge),
+                               gauge.RenderToImage(Big, High, ratio).convertToFormat(QImage::Format_RGB32)));
+    }
+    EXPECT_GT(banded, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, HiDpi, ::testing::Bool(),
                          [](const auto& Info) { return std::string(Info.param ? "Smooth" : "Plain"); });
 
