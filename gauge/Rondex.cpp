@@ -340,6 +340,8 @@ std::vector<QRect> BandedUnion(const std::vector<QRect>& Boxes) {
 // repaint manager adds every widget's region to one of the whole window,
 // so many boxes in many gauges cost more than the pixels they spare.
 constexpr std::int64_t PixelsPerBox = 1024;
+// Pixels of two needle boxes below which they are repainted as they are.
+constexpr std::int64_t SmallRepaint = 2 * 128 * 128;
 
 std::int64_t RepaintCost(const std::vector<QRect>& Banded) {
     std::int64_t cost = 0;
@@ -379,6 +381,14 @@ void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
         if (const QRect box = shown(f->Box()); !box.isEmpty()) boxes.push_back(box);
     }
     if (parts.empty()) return AnnounceChanges();
+    // Boxes this small leave the bands too little to spare for what working
+    // out their union costs: the two boxes go as they are.
+    std::int64_t boxArea = 0;
+    for (const QRect& b : boxes) boxArea += std::int64_t(b.width()) * b.height();
+    if (boxArea <= SmallRepaint) {
+        for (const QRect& b : boxes) update(b);
+        return AnnounceChanges();
+    }
     // A short needle's bands spare few pixels of its box, a long slanted
     // one's most of them; the union of the bands is only worked out when it
     // may pay.
