@@ -78,15 +78,15 @@ void ForEachTickPosition(std::int64_t N, Extended StartAngle, Extended Angle, Ex
     // is the arc of the end's radius, which a tangent every sqrt(2 / r)
     // radians follows within a quarter of a pixel. Discs of radius L whose
     // centres lie s apart leave scallops s^2 / 8L deep between them, a
-    // quarter of a pixel at s = sqrt(2 L). So few marks are always drawn in
-    // full.
+    // quarter of a pixel at s = sqrt(2 L). A loop of a few dozen marks is
+    // drawn in full whatever their size.
     const Extended inner = std::hypot(std::max(CX, W - CX), std::max(CY, H - CY));
     if (Reach.Kind != TTickReach::Texts && Reach.Spread > inner + 2) {
         const Extended turn = std::fabs(Angle) * Pi / 180;
         const Extended step =
             Reach.Kind == TTickReach::Bands
                 ? std::sqrt(2 / std::clamp<Extended>(std::min(hi, inner), 1, farthest))
-                : std::sqrt(2 * Reach.Radius) / std::max<Extended>(hi, 1);
+                : std::sqrt(2 * std::max<Extended>(Reach.Radius, 1)) / std::max<Extended>(hi, 1);
         drawn = std::min(drawn, std::max(turn / step + 1, WideDrawFloor));
     }
     const Extended stride = Extended(N) > drawn ? Extended(N) / drawn : 1;

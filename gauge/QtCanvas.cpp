@@ -315,9 +315,10 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
     // stroke the whole outline, its joins as wide as the pen. The pen's band
     // is drawn instead as the fill between the curves half a pen out and in,
     // each cut to the area with room to spare so the cut edges are never
-    // seen. For a circle that is the band the pen strokes; for an ellipse the
-    // offset curves are ellipses too here, within a pixel of the stroke's
-    // edges where any of them can be seen.
+    // seen. For a circle that is the band the pen strokes. For an ellipse
+    // the curves are taken as ellipses of axes grown and shrunk by half a
+    // pen: not the stroke's exact edges, but the nearest a bounded cost
+    // allows for shapes this far beyond any screen.
     const double margin = 2;
     const QRectF clip = area.adjusted(-margin, -margin, margin, margin);
     const QPolygonF outer = VisibleEllipse(cx, cy, a + half, b + half, clip);
