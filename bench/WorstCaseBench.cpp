@@ -47,6 +47,19 @@ const std::vector<TCase>& Cases() {
              g.Scale().TicksMajor().SetCount(100);
              g.Scale().TicksMajor().SetLength(IntMax);
          }},
+        {"wide disc ticks of int length", [](TRondex& g) {
+             for (TTicks* t : {&g.Scale().TicksMajor(), &g.Scale().TicksMinor()}) {
+                 t->SetShape(tsCircle);
+                 t->SetLength(IntMax);
+                 t->SetWidth(IntMax);
+             }
+         }},
+        {"wide disc ticks at int count", [](TRondex& g) {
+             g.Scale().TicksMajor().SetShape(tsCircle);
+             g.Scale().TicksMajor().SetCount(IntMax);
+             g.Scale().TicksMajor().SetLength(IntMax);
+             g.Scale().TicksMajor().SetWidth(IntMax);
+         }},
         {"tick pen widths", [](TRondex& g) {
              g.Scale().TicksMajor().SetWidth(IntMax);
              g.Scale().TicksMinor().SetWidth(IntMax);
@@ -99,7 +112,7 @@ void BM_WorstCaseRebuild(benchmark::State& State) {
     QCoreApplication::processEvents();
 }
 BENCHMARK(BM_WorstCaseRebuild)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 11, 1), {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 13, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "core/Types.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -44,5 +45,23 @@ constexpr std::int32_t ClampToInt32(std::int64_t Value) {
 
 // Round half to even into a pixel coordinate.
 inline std::int32_t Round(Extended Value) { return ClampToInt32(Round64(Value)); }
+
+// How the band of a circle around (CX, CY) between radii Inner and Outer lies
+// over the box [X0, X1] x [Y0, Y1], with Margin pixels of doubt either way. A
+// circle far larger than the drawing area costs a rasteriser its whole
+// outline for nothing: one whose band holds the whole box is a box fill, one
+// that misses it is nothing, and both draw the same pixels as the circle.
+enum class TCircleCover { None, All, Part };
+
+template <class F>
+TCircleCover CircleCover(F CX, F CY, F Inner, F Outer, F X0, F Y0, F X1, F Y1, F Margin = 0) {
+    const F nearest = std::hypot(std::clamp(CX, X0, X1) - CX, std::clamp(CY, Y0, Y1) - CY);
+    const F farthest = std::hypot(std::max(CX - X0, X1 - CX), std::max(CY - Y0, Y1 - CY));
+    if (!(nearest < Outer + Margin) || !(farthest > Inner - Margin)) return TCircleCover::None;
+    // A band from the centre (a disc) holds the centre without doubt.
+    if ((Inner <= 0 || nearest >= Inner + Margin) && farthest <= Outer - Margin)
+        return TCircleCover::All;
+    return TCircleCover::Part;
+}
 
 } // namespace rondex

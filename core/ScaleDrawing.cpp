@@ -25,6 +25,10 @@ struct TTickReach {
     Extended RMin, RMax, Spread;
     // Positions per pixel of arc drawn in full, below.
     Extended Density;
+    // What the marks are, for marks larger than the image: line ticks are
+    // straight bands, Spread being half a pen; disc ticks, of radius Radius.
+    enum TKind { Texts, Bands, Discs } Kind = Texts;
+    Extended Radius = 0;
     // The most marks the loop draws, whatever the arc.
     Extended Limit = Extended(1 << 17);
 };
@@ -44,6 +48,8 @@ constexpr Extended TickDrawLimit = TTickReach{}.Limit;
 // pixels wide holds a few thousand characters at most, so no gauge that can
 // be read loses a label to this; past it the texts overlap hundreds deep.
 constexpr Extended ValueCharLimit = Extended(1 << 18);
+// However large the marks, a loop of up to this many draws every one.
+constexpr Extended WideDrawFloor = 64;
 
 // Calls Draw(k) for the tick positions k = 0..N, in order, of a loop whose
 // marks reach as Reach says, around (CX, CY) in a W x H image. Every position
@@ -73,7 +79,24 @@ void ForEachTickPosition(std::int64_t N, Extended StartAngle, Extended Angle, Ex
 
     const Extended seen = std::min(hi, farthest);
     const Extended arc = std::fabs(Angle) * Pi / 180 * std::max<Extended>(seen, 1);
-    const Extended drawn = std::min(Reach.Density * arc, Reach.Limit);
+    Extended drawn = std::min(Reach.Density * arc, Reach.Limit);
+    // Marks larger than the image whichever way they turn would cost the
+    // whole image each, for pixels only the outline of their union decides.
+    // A band's sides never show, only its ends: straight edges whose envelope
+    // is the arc of the end's radius, which a tangent every sqrt(2 / r)
+    // radians follows within a quarter of a pixel. Discs of radius L whose
+    // centres lie s apart leave scallops s^2 / 8L deep between them, a
+    // quarter of a pixel at s = sqrt(2 L). A loop of a few dozen marks is
+    // drawn in full whatever their size.
+    const Extended inner = std::hypot(std::max(CX, W - CX), std::max(CY, H - CY));
+    if (Reach.Kind != TTickReach::Texts && Reach.Spread > inner + 2) {
+        const Extended turn = std::fabs(Angle) * Pi / 180;
+        const Extended step =
+            Reach.Kind == TTickReach::Bands
+                ? std::sqrt(2 / std::clamp<Extended>(std::min(hi, inner), 1, farthest))
+                : std::sqrt(2 * std::max<Extended>(Reach.Radius, 1)) / std::max<Extended>(hi, 1);
+        drawn = std::min(drawn, std::max(turn / step + 1, WideDrawFloor));
+    }
     const Extended stride = Extended(N) > drawn ? Extended(N) / drawn : 1;
 
     const auto span = [&](std::int64_t ka, std::int64_t kb) {
@@ -521,8 +544,10 @@ private:
     // discs of radius L around their point on Rt.
     TTickReach TickReach(const TTicks& ticks) const {
         const Extended L = Extended(ticks.Length()), half = Extended(ticks.Width()) / 2 + 1;
-        if (ticks.Shape() == tsCircle) return {Extended(Rt), Extended(Rt), L + 2 * half, TickDensity};
-        return {std::min(Extended(Rt) - L, Extended(Rt)), Extended(Rt), half, TickDensity};
+        if (ticks.Shape() == tsCircle)
+            return {Extended(Rt), Extended(Rt), L + 2 * half, TickDensity, TTickReach::Discs, L};
+        return {std::min(Extended(Rt) - L, Extended(Rt)), Extended(Rt), half, TickDensity,
+                TTickReach::Bands};
     }
 
     // The values' texts sit around the label radius; their extent is judged
@@ -533,7 +558,7 @@ private:
         const std::size_t chars = std::max(G.ValueText(S.FMin, S.FDecimals).size(),
                                            G.ValueText(S.FMax, S.FDecimals).size());
         const Extended size = std::fabs(Extended(S.FFont.Height())) + 2;
-        return {rho, rho, Extended(chars + 2) * size * 2, ValueDensity,
+        return {rho, rho, Extended(chars + 2) * size * 2, ValueDensity, TTickReach::Texts, 0,
                 std::min(TickDrawLimit, std::max<Extended>(1, ValueCharLimit / Extended(chars + 2)))};
     }
 
@@ -543,38 +568,79 @@ private:
                             Reach, Draw);
     }
 
-    void TickDisc(TAntiAliasedPass& p, std::int64_t X, std::int64_t Y, std::int64_t L) {
-        // A disc as large as the int range would cost the renderer its whole
-        // outline; only how it meets the image matters. Pixel centres lie on
-        // integers, so the image spans -0.5 .. W - 0.5.
-        const Extended r = Extended(L);
-        const auto far = [&](Extended x, Extended y) { return std::hypot(x - X, y - Y); };
-        const Extended ex = std::max({-0.5L - X, X - (W - 0.5L), Extended(0)});
-        const Extended ey = std::max({-0.5L - Y, Y - (H - 0.5L), Extended(0)});
-        if (std::hypot(ex, ey) > r + 1) return;
-        if (std::max({far(-0.5L, -0.5L), far(W - 0.5L, -0.5L), far(-0.5L, H - 0.5L),
-                      far(W - 0.5L, H - 0.5L)}) < r - 1) {
-            p.Surface->FillRectangle(*p.FillBrush, -1, -1, W + 2, H + 2);
-            return;
-        }
-        p.Surface->FillEllipse(*p.FillBrush, ClampToInt32(X - L), ClampToInt32(Y - L),
-                               ClampToInt32(2 * L), ClampToInt32(2 * L));
-    }
+    // A tick's line from radius R1 to R2, or its disc around (X, Y), and how
+    // it lies over the image. Past the image's farthest corner a line shows
+    // nothing, and stopping it there keeps its direction within the int
+    // range. The centre may lie anywhere in the int range: in 64 bits, as a
+    // disc as large as the int range would cost a canvas its whole outline
+    // while only how it meets the image matters.
+    struct TTickMark {
+        Extended R1 = 0, R2 = 0;
+        std::int64_t X = 0, Y = 0;
+        TCircleCover Cover = TCircleCover::Part;
+    };
 
-    void TickShape(TCanvas* c, TAntiAliasedPass* p, const TTicks& ticks, Extended t) {
+    TTickMark TickMark(bool Plain, const TTicks& ticks, Extended t) const {
+        TTickMark m;
         const std::int64_t L = ticks.Length();
+        // Plain canvases round ends to pixels and may widen a pen to one;
+        // the renderer puts pixel centres on integers.
+        const Extended x0 = Plain ? 0 : -0.5L, y0 = x0, doubt = Plain ? 2 : 1;
+        const Extended pen = Plain ? std::max<Extended>(ticks.Width(), 1) : Extended(ticks.Width());
         if (ticks.Shape() == tsLine) {
-            // Past the image's farthest corner a line shows nothing, and
-            // stopping it there keeps its direction within the int range.
-            // The centre may lie anywhere in the int range: in 64 bits.
             const Extended reach =
                 std::hypot(Extended(std::max<std::int64_t>(CX, std::int64_t(W) - CX)),
                            Extended(std::max<std::int64_t>(CY, std::int64_t(H) - CY))) +
                 Extended(ticks.Width()) + 2;
             const auto cut = [reach](Extended r) { return std::clamp(r, -reach, reach); };
-            const Extended r1 = cut(Extended(Rt - L)), r2 = cut(Extended(Rt));
-            const Extended x1 = PointX(CX, r1, t), y1 = PointY(CY, r1, t);
-            const Extended x2 = PointX(CX, r2, t), y2 = PointY(CY, r2, t);
+            m.R1 = cut(Extended(Rt - L)), m.R2 = cut(Extended(Rt));
+            // The band holds the image when every corner lies within it.
+            const Extended ux = -CosDeg(t), uy = -SinDeg(t);
+            const Extended lo = std::min(m.R1, m.R2) + doubt, hi = std::max(m.R1, m.R2) - doubt;
+            bool all = true;
+            for (const Extended x : {x0, x0 + W})
+                for (const Extended y : {y0, y0 + H}) {
+                    const Extended px = x - CX, py = y - CY, along = px * ux + py * uy;
+                    all = all && along >= lo && along <= hi &&
+                          std::fabs(px * uy - py * ux) <= pen / 2 - doubt;
+                }
+            m.Cover = all ? TCircleCover::All : TCircleCover::Part;
+            return m;
+        }
+        m.X = Round64(PointX(CX, Extended(Rt), t));
+        m.Y = Round64(PointY(CY, Extended(Rt), t));
+        // A plain pen's band reaches half a pen beyond the brush's disc, both
+        // in the tick's colour; a canvas approximates a circle within a
+        // thousandth of its radius.
+        const Extended reach = Extended(L) + (Plain ? pen / 2 : 0);
+        m.Cover = CircleCover<Extended>(Extended(m.X), Extended(m.Y), 0, reach, x0, y0, x0 + W,
+                                        y0 + H, doubt + (Plain ? reach / 1000 : 0));
+        return m;
+    }
+
+    void TickShape(TCanvas* c, TAntiAliasedPass* p, const TTicks& ticks, Extended t) {
+        const TTickMark m = TickMark(c != nullptr, ticks, t);
+        if (m.Cover == TCircleCover::None) return;
+        // A tick that holds the whole image paints it in the tick's colour.
+        // Of a run of them with nothing drawn in between, each after the
+        // first repeats it: past a few dozen they are left out, the image
+        // costing a fill each.
+        if (m.Cover == TCircleCover::All) {
+            if (++CoveringRun > std::int64_t(WideDrawFloor)) return;
+            if (!c) {
+                p->Surface->FillRectangle(*p->FillBrush, -1, -1, W + 2, H + 2);
+                return;
+            }
+            c->SetBrushColor(TickColor);
+            c->SetBrushStyle(bsSolid);
+            c->FillRect({0, 0, W, H});
+            return;
+        }
+        CoveringRun = 0;
+        const std::int64_t L = ticks.Length();
+        if (ticks.Shape() == tsLine) {
+            const Extended x1 = PointX(CX, m.R1, t), y1 = PointY(CY, m.R1, t);
+            const Extended x2 = PointX(CX, m.R2, t), y2 = PointY(CY, m.R2, t);
             if (c) {
                 c->MoveTo(Round(x1), Round(y1));
                 c->LineTo(Round(x2), Round(y2));
@@ -583,23 +649,23 @@ private:
             }
             return;
         }
-        const std::int64_t X = Round64(PointX(CX, Extended(Rt), t));
-        const std::int64_t Y = Round64(PointY(CY, Extended(Rt), t));
         if (c)
-            c->Ellipse(ClampToInt32(X - L), ClampToInt32(Y - L), ClampToInt32(X + L),
-                       ClampToInt32(Y + L));
+            c->Ellipse(ClampToInt32(m.X - L), ClampToInt32(m.Y - L), ClampToInt32(m.X + L),
+                       ClampToInt32(m.Y + L));
         else
-            TickDisc(*p, X, Y, L);
+            p->Surface->FillEllipse(*p->FillBrush, ClampToInt32(m.X - L), ClampToInt32(m.Y - L),
+                                    ClampToInt32(2 * L), ClampToInt32(2 * L));
     }
 
     void MinorTicks(TCanvas* c, TAntiAliasedPass* p) {
         if (!S.FOptions.Contains(soShowMinorTicks)) return;
         const TTicks& minor = S.FTicksMinor;
+        TickColor = G.ResolveColor(minor.Color());
+        CoveringRun = 0;
         if (c) {
-            const TColor color = G.ResolveColor(minor.Color());
-            c->SetPenColor(color);
+            c->SetPenColor(TickColor);
             c->SetPenWidth(minor.Width());
-            c->SetBrushColor(color);
+            c->SetBrushColor(TickColor);
             c->SetBrushStyle(bsSolid);
         } else {
             p->FillBrush->SetColor(RendererColor(G, minor.Color()));
@@ -621,6 +687,8 @@ private:
         if (!ticks && !values) return;
         const TTicks& major = S.FTicksMajor;
         const TColor color = G.ResolveColor(major.Color());
+        TickColor = color;
+        CoveringRun = 0;
         if (c) {
             c->SetPenColor(color);
             c->SetPenWidth(major.Width());
@@ -637,13 +705,25 @@ private:
         if (ticks && values) {
             const TTickReach v = ValueReach();
             reach = {std::min(reach.RMin, v.RMin), std::max(reach.RMax, v.RMax),
-                     std::max(reach.Spread, v.Spread), ValueDensity, v.Limit};
+                     std::max(reach.Spread, v.Spread), ValueDensity,
+                     reach.Spread >= v.Spread ? reach.Kind : TTickReach::Texts, reach.Radius,
+                     v.Limit};
         }
         // Thinned values are chosen from all of them at once, after the ticks.
         const bool thin = values && S.FOptions.Contains(soAutoLabels);
+        // A value waits for the next tick, as one that covers the whole
+        // image would paint over it.
+        std::int64_t pending = -1;
+        const auto drawPending = [&] {
+            if (pending >= 0) DrawValue(c, p, pending, N, TickAngle(pending, N));
+            pending = -1;
+        };
         if (ticks || !thin) ForEachPosition(N, reach, [&](std::int64_t i) {
             const Extended t = TickAngle(i, N);
             if (ticks) {
+                if (pending >= 0 && TickMark(c != nullptr, major, t).Cover == TCircleCover::All)
+                    pending = -1;
+                drawPending();
                 // The value text below leaves the brush clear.
                 if (c && major.Shape() == tsCircle) {
                     c->SetBrushColor(color);
@@ -654,8 +734,10 @@ private:
             if (!values || thin) return;
             if (i == 0 && S.FOptions.Contains(soHideFirstValue)) return;
             if (i == N && S.FOptions.Contains(soHideLastValue)) return;
-            DrawValue(c, p, i, N, t);
+            pending = i;
+            if (!ticks) drawPending();
         });
+        drawPending();
         if (thin) ThinnedValues(c, p);
     }
 
@@ -695,6 +777,7 @@ private:
     }
 
     void DrawLabel(TCanvas* c, TAntiAliasedPass* p, const TValueLabel& l) {
+        CoveringRun = 0;
         if (c) {
             c->SetBrushColor(G.ResolveColor(G.Color()));
             c->SetBrushStyle(bsClear);
@@ -766,6 +849,10 @@ private:
     const Extended StartAngle;
     const std::int32_t CX, CY, R, W, H;
     const std::int64_t Rt;
+    // The colour of the tick loop being drawn, and how many ticks in a row
+    // covered the image with nothing drawn in between.
+    TColor TickColor = clBlack;
+    std::int64_t CoveringRun = 0;
 };
 
 bool TScale::CaptionMoved() const {

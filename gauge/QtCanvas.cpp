@@ -378,19 +378,62 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
     FPainter.setBrush(CurrentBrush());
     // The box's right and bottom are exclusive; an aliased QRect covers w + 1.
     const std::int64_t w = std::int64_t(X2) - X1 - 1, h = std::int64_t(Y2) - Y1 - 1;
+    const double cx = X1 + w / 2.0, cy = Y1 + h / 2.0, a = std::fabs(w / 2.0), b = std::fabs(h / 2.0);
+    const bool pen = FPenStyle != psClear, brush = FBrushStyle == bsSolid;
+    const double half = pen ? std::max(1, FPenWidth) / 2.0 : 0;
+    const QRectF area = DeviceArea();
+    // The pen's band and the brush's disc of a circle each decide alone what
+    // a pixel shows. Two pixels of doubt, and a thousandth of the radius for
+    // the curves Qt approximates a circle with.
+    if (w == h) {
+        const double doubt = 2 + (a + half) / 1000;
+        const auto cover = [&](double Inner, double Outer) {
+            return CircleCover(cx, cy, Inner, Outer, area.left(), area.top(), area.right(),
+                               area.bottom(), doubt);
+        };
+        const TCircleCover band = pen ? cover(a - half, a + half) : TCircleCover::None;
+        const TCircleCover disc = brush ? cover(0, pen ? a - half : a) : TCircleCover::None;
+        if (band == TCircleCover::All || (band == TCircleCover::None && disc == TCircleCover::All)) {
+            FPainter.fillRect(area, ToQColor(band == TCircleCover::All ? FPenColor : FBrushColor));
+            return;
+        }
+        if (band == TCircleCover::None && disc == TCircleCover::None) return;
+    }
     const auto near = [](double v) { return std::fabs(v) <= CoordLimit; };
-    if (near(X1) && near(Y1) && near(double(w)) && near(double(h))) {
+    if (near(X1) && near(Y1) && near(double(w)) && near(double(h)) &&
+        half <= std::max(area.width(), area.height())) {
         FPainter.drawEllipse(QRect(X1, Y1, int(w), int(h)));
         return;
     }
-    // Cut to the visible area, with room for the pen, so the cut edges are
-    // never seen.
-    const QRectF area = DeviceArea();
-    const double margin = std::max(1, FPenWidth) + 2.0;
-    const QPolygonF visible =
-        VisibleEllipse(X1 + w / 2.0, Y1 + h / 2.0, std::fabs(w / 2.0), std::fabs(h / 2.0),
-                       area.adjusted(-margin, -margin, margin, margin));
-    if (visible.size() >= 3) FPainter.drawPolygon(visible);
+    // Far beyond any screen, or with a pen wider than the area: Qt would
+    // stroke the whole outline, its joins as wide as the pen. The pen's band
+    // is drawn instead as the fill between the curves half a pen out and in,
+    // each cut to the area with room to spare so the cut edges are never
+    // seen. For a circle that is the band the pen strokes. For an ellipse
+    // the curves are taken as ellipses of axes grown and shrunk by half a
+    // pen: not the stroke's exact edges, but the nearest a bounded cost
+    // allows for shapes this far beyond any screen.
+    const double margin = 2;
+    const QRectF clip = area.adjusted(-margin, -margin, margin, margin);
+    const QPolygonF outer = VisibleEllipse(cx, cy, a + half, b + half, clip);
+    const QPolygonF inner = VisibleEllipse(cx, cy, a - half, b - half, clip);
+    FPainter.save();
+    FPainter.setPen(Qt::NoPen);
+    if (brush) {
+        if (pen && outer.size() >= 3) {
+            FPainter.setBrush(ToQColor(FPenColor));
+            FPainter.drawPolygon(outer);
+        }
+        FPainter.setBrush(ToQColor(FBrushColor));
+        if (inner.size() >= 3) FPainter.drawPolygon(inner);
+    } else if (pen && outer.size() >= 3) {
+        QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
+        ring.addPolygon(outer);
+        if (inner.size() >= 3) ring.addPolygon(inner);
+        FPainter.fillPath(ring, ToQColor(FPenColor));
+    }
+    FPainter.restore();
 }
 
 QRectF TQtCanvas::DeviceArea() const {

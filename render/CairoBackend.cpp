@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "render/CairoBackend.h"
 
+#include "core/Geometry.h"
+
 #include "render/Utf8.h"
 
 #include <dlfcn.h>
@@ -418,20 +420,46 @@ TStatus SetTextRenderingHint(GpGraphics* g, std::int32_t hint) {
 }
 
 // How the band of a circle between radii Inner and Outer lies over the
-// surface. A circle far larger than the surface costs cairo time and runs
-// past its fixed-point range for nothing: one that covers every pixel is a
-// rectangle fill, one that misses them all is nothing, with the same pixels.
-enum TCover { CoverNone, CoverAll, CoverPart };
+// surface in user space (pixel centres sit on integers), with a pixel to
+// spare for anti-aliased edges.
+TCircleCover SurfaceCover(const GpGraphics& g, double cx, double cy, double Inner, double Outer) {
+    return CircleCover(cx, cy, Inner, Outer, -1.5, -1.5, g.Width + 0.5, g.Height + 0.5);
+}
 
-TCover CircleCover(const GpGraphics& g, double cx, double cy, double Inner, double Outer) {
-    // The surface in user space (pixel centres sit on integers), with a pixel
-    // to spare for anti-aliased edges.
+// The path of a disc of radius r around (cx, cy) that matters on the
+// surface, for a disc far larger than it whose edge crosses it: the centre
+// lies outside then, and the surface within the sector its corners span. The
+// arc's stretch in that sector, at most a tenth of a pixel off the curve,
+// closed along the chord nearest the centre that keeps clear of the surface:
+// no coordinate cairo sees strays far from it, whatever the radius.
+void VisibleDiscPath(const GpGraphics& g, double cx, double cy, double r) {
     const double x0 = -1.5, y0 = -1.5, x1 = g.Width + 0.5, y1 = g.Height + 0.5;
     const double nearest = std::hypot(std::clamp(cx, x0, x1) - cx, std::clamp(cy, y0, y1) - cy);
-    const double farthest = std::hypot(std::max(cx - x0, x1 - cx), std::max(cy - y0, y1 - cy));
-    if (nearest >= Outer || farthest <= Inner) return CoverNone;
-    if (nearest >= Inner && farthest <= Outer) return CoverAll;
-    return CoverPart;
+    double t0 = 0, t1 = 0;
+    bool first = true;
+    for (const double x : {x0, x1})
+        for (const double y : {y0, y1}) {
+            double t = std::atan2(y - cy, x - cx);
+            if (first) {
+                t0 = t1 = t;
+                first = false;
+                continue;
+            }
+            t += 2 * Pi * std::round((t0 - t) / (2 * Pi));
+            t0 = std::min(t0, t);
+            t1 = std::max(t1, t);
+        }
+    const int n = int(std::clamp(std::ceil((t1 - t0) / std::sqrt(0.8 / r)), 1.0, 4096.0));
+    // The chord between the sector's edges at the nearest distance stays
+    // nearer the centre than that.
+    const double inner = std::max(nearest - 2, 0.0);
+    C.cairo_move_to(g.Cr, cx + inner * std::cos(t0), cy + inner * std::sin(t0));
+    for (int i = 0; i <= n; ++i) {
+        const double t = t0 + (t1 - t0) * i / n;
+        C.cairo_line_to(g.Cr, cx + r * std::cos(t), cy + r * std::sin(t));
+    }
+    C.cairo_line_to(g.Cr, cx + inner * std::cos(t1), cy + inner * std::sin(t1));
+    C.cairo_close_path(g.Cr);
 }
 
 // Fills the whole surface with Argb, for a shape that covers it.
@@ -524,10 +552,10 @@ TStatus DrawEllipseI(GpGraphics* g, GpPen* pen, std::int32_t x, std::int32_t y, 
     if (w <= 0 || h <= 0) return Ok;
     if (w == h) {
         const double r = w / 2.0, half = PenWidth(*pen) / 2;
-        switch (CircleCover(*g, x + r, y + r, r - half, r + half)) {
-        case CoverNone: return Ok;
-        case CoverAll: return FillSurface(*g, pen->Argb);
-        case CoverPart: break;
+        switch (SurfaceCover(*g, x + r, y + r, r - half, r + half)) {
+        case TCircleCover::None: return Ok;
+        case TCircleCover::All: return FillSurface(*g, pen->Argb);
+        case TCircleCover::Part: break;
         }
     }
     TScope scope(*g);
@@ -555,15 +583,20 @@ TStatus FillEllipseI(GpGraphics* g, GpBrush* brush, std::int32_t x, std::int32_t
     if (w <= 0 || h <= 0) return Ok;
     if (w == h) {
         const double r = w / 2.0;
-        switch (CircleCover(*g, x + r, y + r, 0, r)) {
-        case CoverNone: return Ok;
-        case CoverAll: return FillSurface(*g, brush->Argb);
-        case CoverPart: break;
+        switch (SurfaceCover(*g, x + r, y + r, 0, r)) {
+        case TCircleCover::None: return Ok;
+        case TCircleCover::All: return FillSurface(*g, brush->Argb);
+        case TCircleCover::Part: break;
         }
     }
     TScope scope(*g);
     SetSource(g->Cr, brush->Argb);
-    EllipsePath(g->Cr, x, y, w, h);
+    // Past the surface's own size, only the stretch of the edge crossing it
+    // is built.
+    if (w == h && w > 4.0 * (g->Width + g->Height + 4))
+        VisibleDiscPath(*g, x + w / 2.0, y + h / 2.0, w / 2.0);
+    else
+        EllipsePath(g->Cr, x, y, w, h);
     C.cairo_fill(g->Cr);
     return scope.Finish();
 }

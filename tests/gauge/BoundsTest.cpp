@@ -180,6 +180,32 @@ const std::vector<TCase>& WorstCases() {
              g.Scale().TicksMajor().SetWidth(IntMax);
              g.Scale().TicksMinor().SetWidth(IntMax);
          }},
+        {"wide disc ticks of int length", [](TTestGauge& g) {
+             Circles(g);
+             for (TTicks* t : {&g.Scale().TicksMajor(), &g.Scale().TicksMinor()}) {
+                 t->SetLength(IntMax);
+                 t->SetWidth(IntMax);
+             }
+         }},
+        {"wide disc ticks at int count with values", [](TTestGauge& g) {
+             Circles(g);
+             g.Scale().TicksMajor().SetCount(IntMax);
+             g.Scale().TicksMajor().SetLength(IntMax);
+             g.Scale().TicksMajor().SetWidth(IntMax);
+         }},
+        {"wide disc ticks offset outwards", [](TTestGauge& g) {
+             Circles(g);
+             g.Scale().SetTicksOffset(IntMin);
+             g.Scale().TicksMajor().SetCount(IntMax);
+             g.Scale().TicksMajor().SetLength(IntMax);
+             g.Scale().TicksMajor().SetWidth(IntMax);
+         }},
+        {"wide long line ticks at int count", [](TTestGauge& g) {
+             g.Scale().TicksMajor().SetCount(IntMax);
+             g.Scale().TicksMinor().SetCount(IntMax);
+             g.Scale().TicksMinor().SetLength(IntMax);
+             g.Scale().TicksMinor().SetWidth(IntMax);
+         }},
         {"many wide long ticks", [](TTestGauge& g) {
              g.Scale().TicksMinor().SetCount(100);
              g.Scale().TicksMinor().SetLength(IntMax);
@@ -318,6 +344,52 @@ TEST_F(TAntiAliasedBounds, EveryShapeHandedToCairoIsBounded) {
         EXPECT_LE(work.MaxRadius, MaxExtent);
         EXPECT_LE(work.MaxPenWidth, MaxExtent);
         EXPECT_LE(work.MaxFontSize, MaxFontPixels);
+    }
+}
+
+TEST(Bounds, TheQtCanvasDrawsHugeEllipsesByWhatReachesTheArea) {
+    // Circles whose edge crosses the area, or whose pen's band holds it; a
+    // pixel shows the pen, the brush or the background wherever its centre
+    // lies more than a pixel and a half from where the band's edges are.
+    struct TCase {
+        std::int32_t Radius, PenWidth;
+        bool Brush;
+    };
+    const TCase cases[] = {{5000, 1, true},       {5000, 41, true},     {1 << 29, 1, true},
+                           {1 << 29, 41, true},   {1 << 29, 41, false}, {1 << 29, 3000, false},
+                           {1 << 29, IntMax, true}, {5, IntMax, false}};
+    constexpr std::uint32_t Background = 0xFFFFFFFF, PenPixel = 0xFF0000FF, BrushPixel = 0xFFFF0000;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Radius << " " << c.PenWidth << " " << c.Brush);
+        TBitmap image(W, H);
+        image.Fill(Background);
+        {
+            TQtCanvas canvas(image);
+            canvas.SetPenColor(clBlue);
+            canvas.SetPenWidth(c.PenWidth);
+            canvas.SetBrushColor(clRed);
+            canvas.SetBrushStyle(c.Brush ? bsSolid : bsClear);
+            const std::int32_t x = W / 2 - c.Radius, y = H / 3;
+            canvas.Ellipse(x - c.Radius, y - c.Radius, x + c.Radius, y + c.Radius);
+        }
+        // An aliased QRect of 2r - 1 across: its centre half a pixel up and
+        // left, pixel centres at halves.
+        const double cx = W / 2 - c.Radius - 0.5, cy = H / 3 - 0.5;
+        const double a = c.Radius - 0.5, half = c.PenWidth / 2.0, doubt = 1.5;
+        for (int py = 0; py < H; ++py)
+            for (int px = 0; px < W; ++px) {
+                const double d = std::hypot(px + 0.5 - cx, py + 0.5 - cy);
+                const std::uint32_t p = image.Pixel(px, py);
+                if (std::fabs(d - a) < half - doubt) {
+                    ASSERT_EQ(p, PenPixel) << px << ',' << py;
+                }
+                if (d < a - half - doubt) {
+                    ASSERT_EQ(p, c.Brush ? BrushPixel : Background) << px << ',' << py;
+                }
+                if (d > a + half + doubt) {
+                    ASSERT_EQ(p, Background) << px << ',' << py;
+                }
+            }
     }
 }
 

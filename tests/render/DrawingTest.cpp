@@ -327,6 +327,32 @@ TEST_F(TDrawing, CirclesFarLargerThanTheSurfaceFillItOrLeaveIt) {
     }
 }
 
+TEST_F(TDrawing, DiscsFarLargerThanTheSurfaceKeepTheEdgeThatCrossesIt) {
+    // The edge runs down the middle, curved or all but straight; pixels a
+    // pixel or more from it are wholly in or out.
+    for (const std::int32_t radius : {5000, 1 << 29}) {
+        SCOPED_TRACE(radius);
+        std::fill(Bits.begin(), Bits.end(), White);
+        TGPGraphics g(Buffer());
+        g.SetSmoothingMode(4);
+        TGPSolidBrush red(0xFFFF0000);
+        const double cx = W / 2.0 - radius, cy = H / 3;
+        ASSERT_EQ(g.FillEllipse(red, std::int32_t(cx - radius), std::int32_t(cy - radius),
+                                2 * radius, 2 * radius),
+                  Ok);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const double d = std::hypot(x - cx, y - cy);
+                if (d < radius - 1) {
+                    ASSERT_EQ(Pixel(x, y), 0xFFFF0000u) << x << ',' << y;
+                }
+                if (d > radius + 1) {
+                    ASSERT_EQ(Pixel(x, y), White) << x << ',' << y;
+                }
+            }
+    }
+}
+
 TEST_F(TDrawing, StrokesFarWiderThanTheSurfaceDrawWhatAnyWiderOneDraws) {
     // A band that holds the surface, and one that only runs past it on the
     // side: each draws the same pixels at 1e4 px as at 1e9 px.
