@@ -132,7 +132,8 @@ void QuickSortRange(TPointer* Array, std::int32_t L, std::int32_t R, const TComp
 // the result depend on the quicksort's own swaps, so it runs in full then.
 // Compare must be transitive over the elements it does not call equal.
 template <class TCompare>
-void SortAfterMove(TPointer* Array, std::int32_t Count, std::int32_t Moved, const TCompare& Compare) {
+void SortAfterMove(TPointer* Array, std::int32_t Count, std::int32_t Moved,
+                   const TCompare& Compare) {
     if (Array == nullptr || Count <= 0) return;
     if (Moved >= 0 && Moved < Count) {
         // The others, without the moved element.

@@ -897,7 +897,9 @@ TEST_F(CollectionTest, SortAfterMoveWithDistinctKeysComparesOncePerItem) {
     for (int i = 0; i < N; ++i)
         data[std::size_t(i)].Key = double((i * 7919) % N); // a permutation of 0..N-1
     long compares = 0;
-    const auto counting = [&compares](TPointer a, TPointer b) { return ++compares, ByDouble(a, b); };
+    const auto counting = [&compares](TPointer a, TPointer b) {
+        return ++compares, ByDouble(a, b);
+    };
     std::vector<TPointer> list;
     long bound = 0;
     for (auto& d : data) {
