@@ -11,8 +11,8 @@
 // minute (caches warm) to the end, the same over the second half alone
 // (rss_late_growth_kb_per_hour), the heap in use likewise
 // (heap_growth_kb_per_hour), log_lines written, paints and ticks. Resident
-// memory is also split into its anonymous part (heap, stacks: what a leak
-// would grow) and its file-backed part (pages of mapped libraries and fonts
+// memory is also split into anonymous memory (heap, stacks: what a leak
+// would grow) and file-backed pages (of mapped libraries and fonts
 // touched for the first time, bounded by the files' sizes): rss_anon_ and
 // rss_file_growth_kb_per_hour, with their late_ forms. RONDEX_SOAK_MINUTES
 // runs longer (at least 4), RONDEX_SOAK_TRACE=1 prints every minute's figures.
