@@ -10,7 +10,23 @@
 // Counters: rss_growth_kb_per_hour from the end of the first simulated
 // minute (caches warm) to the end, the same over the second half alone
 // (rss_late_growth_kb_per_hour), the heap in use likewise
-// (heap_growth_kb_per_hour), log_lines written, paints and ticks.
+// (heap_growth_kb_per_hour), log_lines written, paints and ticks. Resident
+// memory is also split into anonymous memory (heap, stacks: what a leak
+// would grow) and file-backed pages (of mapped libraries and fonts
+// touched for the first time, bounded by the files' sizes): rss_anon_ and
+// rss_file_growth_kb_per_hour, with their late_ forms. RONDEX_SOAK_MINUTES
+// runs longer (at least 4), RONDEX_SOAK_TRACE=1 prints every minute's figures.
+//
+// What the plain mode still grows by is glibc's, not a leak. The live heap
+// (heaptrack, or massif) is the same after every minute's log clear, within
+// a few kB. Qt's raster engine hands large fills (the demo's slider, in the
+// Fusion style) to its global thread pool, eleven threads here, and chunks
+// freed by one thread stay in that thread's malloc cache (tcache): counted
+// as in use by mallinfo2 and kept resident. The cache holds at most 7
+// chunks of each of its 64 sizes (up to 1 kB), about 235 kB a thread, so
+// the growth slows as the caches fill and stops at that bound; run with
+// GLIBC_TUNABLES=glibc.malloc.tcache_count=0 and both figures stay flat
+// after the first minutes.
 #include "demo/uMain.h"
 #include "render/DynamicGDIPlusOBJ.h"
 
@@ -26,6 +42,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,12 +60,32 @@ double ResidentKb() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
+// One "Name:  123 kB" line of /proc/self/status, 0 without it.
+double StatusKb(const char* Name) {
+    double kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        const std::size_t n = std::strlen(Name);
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, Name, n) == 0 && line[n] == ':') {
+                kb = std::atof(line + n + 1);
+                break;
+            }
+        std::fclose(f);
+    }
+    return kb;
+}
+
 // Bytes the allocator has handed out and not had back: unlike resident
 // memory it does not move with pages the allocator keeps for reuse.
 double HeapInUseKb() { return double(mallinfo2().uordblks) / 1024.0; }
 
 void Soak(benchmark::State& State, bool AntiAliased) {
-    constexpr int Minutes = 10, SweepMs = 20, ClockMs = 100;
+    constexpr int SweepMs = 20, ClockMs = 100;
+    // RONDEX_SOAK_MINUTES runs longer, to tell a growth that levels off
+    // from one that goes on.
+    const char* minutes = std::getenv("RONDEX_SOAK_MINUTES");
+    const int Minutes = minutes && std::atoi(minutes) >= 4 ? std::atoi(minutes) : 10;
     for (auto _ : State) {
         demo::SweepDirection = 0;
         demo::TfrmMain window;
@@ -56,7 +95,8 @@ void Soak(benchmark::State& State, bool AntiAliased) {
         int paints = 0;
         window.dg->OnPaint = [&paints](TObject*) { ++paints; };
         std::int64_t logLines = 0;
-        std::vector<double> rss, heap; // at the end of each simulated minute
+        // At the end of each simulated minute.
+        std::vector<double> rss, heap, anon, file;
         for (int ms = 0; ms < Minutes * 60 * 1000; ms += SweepMs) {
             window.tmrPositionTimer();
             if (ms % ClockMs == 0) {
@@ -70,18 +110,30 @@ void Soak(benchmark::State& State, bool AntiAliased) {
                 window.Memo1->clear();
                 rss.push_back(ResidentKb());
                 heap.push_back(HeapInUseKb());
+                anon.push_back(StatusKb("RssAnon"));
+                file.push_back(StatusKb("RssFile"));
+                if (std::getenv("RONDEX_SOAK_TRACE"))
+                    std::fprintf(stderr, "minute %d: rss %.0f anon %.0f file %.0f heap %.0f kB\n",
+                                 (ms + SweepMs) / 60000, rss.back(), anon.back(), file.back(),
+                                 heap.back());
             }
         }
-        const double hours = (Minutes - 1) / 60.0;
-        // The second half alone: a growth that only the first minutes show
-        // is caches filling, one that goes on is a leak.
-        const std::size_t half = rss.size() / 2;
-        State.counters["rss_late_growth_kb_per_hour"] =
-            (rss.back() - rss[half]) / (double(rss.size() - 1 - half) / 60.0);
+        // From the first minute's end, and over the second half alone: a
+        // growth that only the first minutes show is caches filling, one
+        // that goes on is a leak.
+        const auto growth = [&State, Minutes](const char* Name, const std::vector<double>& v) {
+            const std::size_t half = v.size() / 2;
+            State.counters[std::string(Name) + "_growth_kb_per_hour"] =
+                (v.back() - v.front()) / ((Minutes - 1) / 60.0);
+            State.counters[std::string(Name) + "_late_growth_kb_per_hour"] =
+                (v.back() - v[half]) / (double(v.size() - 1 - half) / 60.0);
+        };
+        growth("rss", rss);
+        growth("rss_anon", anon);
+        growth("rss_file", file);
+        growth("heap", heap);
         State.counters["rss_start_kb"] = rss.front();
         State.counters["rss_end_kb"] = rss.back();
-        State.counters["rss_growth_kb_per_hour"] = (rss.back() - rss.front()) / hours;
-        State.counters["heap_growth_kb_per_hour"] = (heap.back() - heap.front()) / hours;
         State.counters["log_lines"] = double(logLines);
         State.counters["paints"] = paints;
         State.counters["ticks"] = Minutes * 60 * 1000 / SweepMs;

@@ -4,7 +4,8 @@
 // against the floor of the same rebuild at the default settings, measured in
 // the same run. Each benchmark's argument is a row of the table below (the
 // label names it) and 0 plain or 1 anti-aliased; the ratio to the floor of
-// the same mode is the figure to watch.
+// the same mode is the figure to watch. BM_AddZones times adding many zones
+// one at a time against its own floor (see there).
 #include "gauge/Rondex.h"
 #include "render/DynamicGDIPlusAPI.h"
 
@@ -13,8 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,9 +119,50 @@ BENCHMARK(BM_WorstCaseRebuild)
     ->ArgsProduct({benchmark::CreateDenseRange(0, 13, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// 2000 zones added one at a time to a hidden gauge, each addition reported
+// and checked against the needle. The floor adds them without writing a
+// position, so it pays for every report and needle check but no re-sort;
+// the rows write rising positions (all different) and the fuzzer's pattern,
+// positions repeating from 0 .. 100 (ties, so the full quicksort runs).
+enum TZoneAdds { zaFloor, zaRising, zaRepeating };
+const char* const ZoneAddNames[] = {"added, no position (the floor)", "rising positions",
+                                    "positions 0 .. 100 repeating"};
+constexpr int ZoneCount = 2000;
+
+// Named for bench/callgrind.sh, which counts the instructions inside it.
+[[gnu::noinline]] void CountedZoneAdditions(TRondex& Gauge, TZoneAdds Kind) {
+    TZones& zones = Gauge.Scale().Zones();
+    for (int i = 0; i < ZoneCount; ++i) {
+        TZone& zone = zones.Add();
+        if (Kind == zaRising) zone.SetPosition(i * 0.05L);
+        if (Kind == zaRepeating) zone.SetPosition(Extended(i * 7 % 101));
+    }
+}
+
+void BM_AddZones(benchmark::State& State) {
+    const auto kind = TZoneAdds(State.range(0));
+    State.SetLabel(ZoneAddNames[kind]);
+    TRondex gauge;
+    for (auto _ : State) {
+        CountedZoneAdditions(gauge, kind);
+        State.PauseTiming();
+        gauge.Scale().Zones().Clear();
+        State.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddZones)->DenseRange(zaFloor, zaRepeating)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--zones") {
+        // One run of the additions, for callgrind: --zones 0|1|2.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        TRondex gauge;
+        CountedZoneAdditions(gauge, TZoneAdds(std::clamp(std::atoi(argv[2]), 0, 2)));
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

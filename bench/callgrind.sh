@@ -13,6 +13,7 @@ n=${2:-200}
 qt=$build/bench/rondex_bench
 light=$build/bench/rondex_light_bench
 fleet=$build/bench/rondex_fleet_bench
+worst=$build/bench/rondex_worst_case_bench
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -20,7 +21,7 @@ trap 'rm -rf "$out"' EXIT
 count() {
     name=$1
     shift
-    valgrind --tool=callgrind --toggle-collect='*CountedPaints*' \
+    valgrind --tool=callgrind --toggle-collect="${toggle:-*CountedPaints*}" \
         --callgrind-out-file="$out/cg" "$@" >/dev/null 2>"$out/log" || {
         echo "$name: failed"; cat "$out/log"; return 0; }
     total=$(callgrind_annotate "$out/cg" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }')
@@ -63,4 +64,15 @@ if [ -x "$light" ]; then
     for kind in floor plain aa; do
         count "FLTK $kind 250 px" "$light" --paints "$kind" "$n"
     done
+fi
+# 2000 zones added one at a time: the floor adds them without a position.
+if [ -x "$worst" ]; then
+    (
+        n=2000
+        unit=addition
+        toggle='*CountedZoneAdditions*'
+        count "Zones added, floor" "$worst" --zones 0
+        count "Zones added, rising positions" "$worst" --zones 1
+        count "Zones added, repeating positions" "$worst" --zones 2
+    )
 fi

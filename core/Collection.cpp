@@ -288,26 +288,7 @@ void SortRange(TPointer* Array, std::int32_t L, std::int32_t R, const TListSortC
     // far outside the array. Every range the algorithm itself recurses into
     // has L < R, so this changes nothing for valid calls.
     if (Array == nullptr || R < L) return;
-    std::int32_t I;
-    do {
-        I = L;
-        std::int32_t J = R;
-        const TPointer P =
-            Array[(static_cast<std::uint32_t>(L) + static_cast<std::uint32_t>(R)) >> 1];
-        do {
-            while (Compare(Array[I], P) < 0)
-                ++I;
-            while (Compare(Array[J], P) > 0)
-                --J;
-            if (I <= J) {
-                std::swap(Array[I], Array[J]);
-                ++I;
-                --J;
-            }
-        } while (I <= J);
-        if (L < J) SortRange(Array, L, J, Compare);
-        L = I;
-    } while (I < R);
+    QuickSortRange(Array, L, R, Compare);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "core/Export.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -98,6 +99,78 @@ inline constexpr std::int32_t ListSizeLimit = 134217727;
 // equal elements in is part of the contract (zones with equal positions).
 RONDEX_EXPORT void SortRange(TPointer* Array, std::int32_t L, std::int32_t R,
                              const TListSortCompare& Compare);
+
+// SortRange's algorithm with the comparison inlined, for callers that sort
+// often. Needs L <= R and a non-null Array.
+template <class TCompare>
+void QuickSortRange(TPointer* Array, std::int32_t L, std::int32_t R, const TCompare& Compare) {
+    std::int32_t I;
+    do {
+        I = L;
+        std::int32_t J = R;
+        const TPointer P =
+            Array[(static_cast<std::uint32_t>(L) + static_cast<std::uint32_t>(R)) >> 1];
+        do {
+            while (Compare(Array[I], P) < 0)
+                ++I;
+            while (Compare(Array[J], P) > 0)
+                --J;
+            if (I <= J) {
+                std::swap(Array[I], Array[J]);
+                ++I;
+                --J;
+            }
+        } while (I <= J);
+        if (L < J) QuickSortRange(Array, L, J, Compare);
+        L = I;
+    } while (I < R);
+}
+
+// Leaves Array[0..Count-1] exactly as QuickSortRange over all of it would,
+// for a list that was sorted before the element at Moved changed its key
+// (any other list, or Moved = -1, is simply sorted). When the other elements
+// are strictly ascending and the moved one equals none of them, every key
+// differs, so the sorted order is the only one any sort can leave: the
+// element is then moved to a place found by binary search, for one pass over
+// the list instead of a sort. Ties, or keys that do not compare (NaN), make
+// the result depend on the quicksort's own swaps, so it runs in full then.
+// Compare must be transitive over the elements it does not call equal.
+template <class TCompare>
+void SortAfterMove(TPointer* Array, std::int32_t Count, std::int32_t Moved,
+                   const TCompare& Compare) {
+    if (Array == nullptr || Count <= 0) return;
+    if (Moved >= 0 && Moved < Count) {
+        // The others, without the moved element.
+        const auto other = [&](std::int32_t i) { return Array[i < Moved ? i : i + 1]; };
+        const std::int32_t others = Count - 1;
+        bool strict = true;
+        for (std::int32_t i = 0; strict && i + 1 < others; ++i)
+            strict = Compare(other(i), other(i + 1)) < 0;
+        if (strict) {
+            const TPointer item = Array[Moved];
+            // The first of the others above the moved element.
+            std::int32_t lo = 0, hi = others;
+            bool tie = false;
+            while (lo < hi && !tie) {
+                const std::int32_t mid = lo + (hi - lo) / 2;
+                const int c = Compare(item, other(mid));
+                tie = c == 0;
+                if (c > 0)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            if (!tie) {
+                if (lo < Moved)
+                    std::rotate(Array + lo, Array + Moved, Array + Moved + 1);
+                else if (lo > Moved)
+                    std::rotate(Array + Moved, Array + Moved + 1, Array + lo + 1);
+                return;
+            }
+        }
+    }
+    QuickSortRange(Array, 0, Count - 1, Compare);
+}
 
 // A growable list of references it does not own. Every index, count or
 // capacity out of range is reported and leaves the list unchanged.

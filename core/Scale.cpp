@@ -92,7 +92,7 @@ void TZone::SetVisible(bool Value) {
 void TZone::SetPosition(Extended Value) {
     // Always re-sorts, so the caller can rely on the order after any write.
     FPosition = Value;
-    if (auto* zones = static_cast<TZones*>(Collection())) zones->SortByPosition();
+    if (auto* zones = static_cast<TZones*>(Collection())) zones->SortByPosition(*this);
 }
 
 void TZone::AssignTo(TPersistent& Dest) const {
@@ -130,18 +130,18 @@ void TZones::Update(TCollectionItem* Item) {
     FGauge->ZonesChanged();
 }
 
-void TZones::SortByPosition() {
-    UpdateBatch([this] {
-        TList sorted;
-        sorted.SetCapacity(Count());
-        for (std::int32_t i = 0; i < Count(); ++i) sorted.Add(&Items(i));
-        sorted.Sort([](TPointer a, TPointer b) {
+void TZones::SortByPosition(const TZone& Moved) {
+    // One report for the whole re-sort, from the unlock; the zones' order is
+    // final by then.
+    UpdateBatch([this, &Moved] {
+        TList& items = ItemList();
+        const auto byPosition = [](TPointer a, TPointer b) {
             const Extended pa = static_cast<TZone*>(a)->Position();
             const Extended pb = static_cast<TZone*>(b)->Position();
             return pa > pb ? 1 : (pa < pb ? -1 : 0);
-        });
-        for (std::int32_t i = 0; i < sorted.Count(); ++i)
-            static_cast<TZone*>(sorted.Items(i))->SetIndex(i);
+        };
+        SortAfterMove(items.List(), items.Count(), items.IndexOf(const_cast<TZone*>(&Moved)),
+                      byPosition);
     });
 }
 

@@ -109,7 +109,9 @@ protected:
 
 private:
     friend class TZone;
-    void SortByPosition();
+    // Re-sorts after Moved's Position was written, leaving the order the
+    // list's quicksort would.
+    void SortByPosition(const TZone& Moved);
 
     TRondexBase* FGauge;
 };

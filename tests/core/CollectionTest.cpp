@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -812,6 +814,103 @@ TEST_F(CollectionTest, SortOrdersRandomKeys) {
         want.push_back(&d);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, want);
+}
+
+// --- re-sorting after one key changed ---------------------------------------
+
+struct TKeyed {
+    double Key;
+};
+
+// The zones' comparison: NaN compares equal to everything.
+int ByDouble(TPointer a, TPointer b) {
+    const double x = static_cast<TKeyed*>(a)->Key, y = static_cast<TKeyed*>(b)->Key;
+    return x > y ? 1 : (x < y ? -1 : 0);
+}
+
+std::vector<TPointer> Pointers(std::vector<TKeyed>& Data) {
+    std::vector<TPointer> p;
+    for (auto& d : Data)
+        p.push_back(&d);
+    return p;
+}
+
+TEST_F(CollectionTest, SortAfterMoveLeavesTheQuicksortsOrder) {
+    // A sorted list whose element Moved then takes NewKey: the result must be
+    // the quicksort's to the element, ties and NaN included.
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    struct TCase {
+        const char* Name;
+        std::vector<double> Keys;
+        int Moved;
+        double NewKey;
+    };
+    const TCase cases[] = {
+        {"to the front", {1, 2, 3, 4, 5}, 3, 0},
+        {"to the end", {1, 2, 3, 4, 5}, 0, 9},
+        {"appended, into the middle", {10, 20, 30, 40, 0}, 4, 25},
+        {"unchanged", {1, 2, 3}, 1, 2},
+        {"onto a neighbour's key", {1, 2, 3, 4, 5}, 0, 4},
+        {"zero onto minus zero", {-1, -0.0, 1, 2}, 3, 0.0},
+        {"ties elsewhere", {1, 1, 1, 2, 3}, 4, 0},
+        {"NaN", {1, 2, 3, 4}, 2, NaN},
+        {"NaN among the others", {1, NaN, 3, 4}, 0, 5},
+        {"single", {5}, 0, 1},
+        {"no moved element", {3, 1, 2}, -1, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<TKeyed> data;
+        for (double k : c.Keys)
+            data.push_back({k});
+        if (c.Moved >= 0) data[std::size_t(c.Moved)].Key = c.NewKey;
+        std::vector<TPointer> want = Pointers(data), got = want;
+        SortRange(want.data(), 0, int(want.size()) - 1, ByDouble);
+        SortAfterMove(got.data(), int(got.size()), c.Moved, ByDouble);
+        EXPECT_EQ(got, want) << c.Name;
+    }
+}
+
+TEST_F(CollectionTest, SortAfterMoveMatchesTheQuicksortOverManyAdditions) {
+    // Items appended one at a time and given a key, as zones are: from a
+    // wide range (mostly distinct) and from a narrow one (mostly ties).
+    for (const int range : {1 << 30, 7}) {
+        std::mt19937 rng(static_cast<unsigned>(range));
+        std::vector<TKeyed> data(300);
+        for (auto& d : data)
+            d.Key = double(rng() % unsigned(range));
+        std::vector<TPointer> got, want;
+        for (auto& d : data) {
+            got.push_back(&d);
+            want.push_back(&d);
+            SortRange(want.data(), 0, int(want.size()) - 1, ByDouble);
+            SortAfterMove(got.data(), int(got.size()), int(got.size()) - 1, ByDouble);
+            ASSERT_EQ(got, want) << "range " << range << ", " << got.size() << " items";
+        }
+    }
+}
+
+TEST_F(CollectionTest, SortAfterMoveWithDistinctKeysComparesOncePerItem) {
+    // n additions with distinct keys: one pass over the others and a binary
+    // search each, where a quicksort would compare about n log n times.
+    constexpr int N = 2000;
+    std::vector<TKeyed> data(N);
+    for (int i = 0; i < N; ++i)
+        data[std::size_t(i)].Key = double((i * 7919) % N); // a permutation of 0..N-1
+    long compares = 0;
+    const auto counting = [&compares](TPointer a, TPointer b) {
+        return ++compares, ByDouble(a, b);
+    };
+    std::vector<TPointer> list;
+    long bound = 0;
+    for (auto& d : data) {
+        list.push_back(&d);
+        const int n = int(list.size());
+        SortAfterMove(list.data(), n, n - 1, counting);
+        bound += (n - 2 > 0 ? n - 2 : 0) + int(std::ceil(std::log2(double(n)))) + 1;
+    }
+    EXPECT_LE(compares, bound);
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(),
+                               [](TPointer a, TPointer b) { return ByDouble(a, b) < 0; }));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -475,6 +476,42 @@ TEST(ModelZones, EqualPositionsEndInTheQuicksortsOrder) {
             g.Scale().Zones().Add().SetColor(tag);
         g.Scale().Zones().Items(c.Zone).SetPosition(c.Position);
         EXPECT_THAT(ZoneColors(g), ElementsAreArray(c.Order)) << c.Name;
+    }
+}
+
+TEST(ModelZones, ManyWritesKeepTheQuicksortsOrderAndReportOnceEach) {
+    // Zones added, moved and deleted at random, positions from a few values
+    // (ties), a wide range, NaN and both zeros: after every write the order is
+    // the quicksort's over the order before it, and the write reported once.
+    const Extended choices[] = {0, 10, 10, 50, -0.0L, std::numeric_limits<Extended>::quiet_NaN()};
+    std::mt19937 rng(2024);
+    TTestGauge g;
+    TZones& zones = g.Scale().Zones();
+    std::vector<TPointer> want;
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned kind = rng() % 8;
+        if (kind == 0 && zones.Count() > 0) {
+            const auto i = std::int32_t(rng() % unsigned(zones.Count()));
+            zones.Delete(i);
+            want.erase(want.begin() + i);
+            continue;
+        }
+        if (kind == 1 || zones.Count() == 0) want.push_back(&zones.Add());
+        TZone& z = rng() % 2 ? zones.Items(zones.Count() - 1)
+                             : zones.Items(std::int32_t(rng() % unsigned(zones.Count())));
+        const Extended p = rng() % 2 ? choices[rng() % 6] : Extended(rng() % 100000);
+        g.ResetRecord();
+        z.SetPosition(p);
+        EXPECT_EQ(g.Invalidations, 1);
+        SortRange(want.data(), 0, std::int32_t(want.size()) - 1, [](TPointer a, TPointer b) {
+            const Extended pa = static_cast<TZone*>(a)->Position();
+            const Extended pb = static_cast<TZone*>(b)->Position();
+            return pa > pb ? 1 : (pa < pb ? -1 : 0);
+        });
+        std::vector<TPointer> got;
+        for (std::int32_t i = 0; i < zones.Count(); ++i)
+            got.push_back(&zones.Items(i));
+        ASSERT_EQ(got, want) << "step " << step;
     }
 }
 
