@@ -50,6 +50,9 @@ constexpr Extended TickDrawLimit = TTickReach{}.Limit;
 constexpr Extended ValueCharLimit = Extended(1 << 18);
 // However large the marks, a loop of up to this many draws every one.
 constexpr Extended WideDrawFloor = 64;
+// Nor more pixels of line ticks, counted as each tick's stretch inside the
+// image times its pen.
+constexpr Extended LinePixelLimit = Extended(1 << 26);
 
 // Calls Draw(k) for the tick positions k = 0..N, in order, of a loop whose
 // marks reach as Reach says, around (CX, CY) in a W x H image. Every position
@@ -96,6 +99,16 @@ void ForEachTickPosition(std::int64_t N, Extended StartAngle, Extended Angle, Ex
                 ? std::sqrt(2 / std::clamp<Extended>(std::min(hi, inner), 1, farthest))
                 : std::sqrt(2 * std::max<Extended>(Reach.Radius, 1)) / std::max<Extended>(hi, 1);
         drawn = std::min(drawn, std::max(turn / step + 1, WideDrawFloor));
+    }
+    // Line ticks cost by the pixel they cross, and a hundred thousand of them
+    // reaching across a large image from far outside it cost seconds: the
+    // loop touches at most LinePixelLimit pixels. Ticks of a gauge anyone
+    // reads are a few pixels wide and long and never come near it.
+    if (Reach.Kind == TTickReach::Bands) {
+        const Extended length = std::max<Extended>(1, std::min(hi, farthest) - std::max(lo, nearest));
+        const Extended across = std::min(length, std::hypot(x1 - x0, y1 - y0));
+        const Extended pixels = across * std::max<Extended>(1, 2 * Reach.Spread);
+        drawn = std::min(drawn, std::max(LinePixelLimit / pixels, WideDrawFloor));
     }
     const Extended stride = Extended(N) > drawn ? Extended(N) / drawn : 1;
 
