@@ -646,8 +646,8 @@ struct TCairoCanvas::TState {
         const std::int32_t l = clampX(std::floor(x0)), r = clampX(std::ceil(x1));
         const std::int32_t t = clampY(std::floor(y0)), b = clampY(std::ceil(y1));
         if (l >= r || t >= b) return;
-        ++Work.Shapes;
-        Work.PixelsTouched += std::int64_t(r - l) * (b - t);
+        ++Work->Shapes;
+        Work->PixelsTouched += std::int64_t(r - l) * (b - t);
         DirtyLeft = std::min(DirtyLeft, l), DirtyTop = std::min(DirtyTop, t);
         DirtyRight = std::max(DirtyRight, r), DirtyBottom = std::max(DirtyBottom, b);
     }
@@ -663,7 +663,7 @@ struct TCairoCanvas::TState {
     }
     void FillRuns(TRuns& R, TColor Color) {
         if (!R.Fill(Color)) return;
-        Work.PathPoints += std::int64_t(R.Rects());
+        Work->PathPoints += std::int64_t(R.Rects());
         TouchRuns(R);
     }
     void FixAlpha() {
@@ -693,22 +693,59 @@ struct TCairoCanvas::TState {
     double Margin() const { return Width() + 2.0; }
 
     void MoveLine(const std::vector<TPointF>& P, bool Closed) {
-        Work.PathPoints += std::int64_t(P.size());
+        Work->PathPoints += std::int64_t(P.size());
         cairo_move_to(Cr, P[0].X + kTieBias, P[0].Y + kTieBias);
         for (std::size_t i = 1; i < P.size(); ++i) cairo_line_to(Cr, P[i].X + kTieBias, P[i].Y + kTieBias);
         if (Closed) cairo_close_path(Cr);
     }
 
+    // The whole surface in one colour. Thousands of huge ticks cover it again
+    // and again; once is enough while nothing else has been drawn since.
+    void CoverSurface(TColor Color) {
+        if (CoveredBy == Color || Target.Empty()) return;
+        cairo_rectangle(Cr, 0, 0, W, H);
+        SetSource(Cr, Color);
+        cairo_fill(Cr);
+        Work->PathPoints += 1;
+        Touch(0, 0, W, H);
+        CoveredBy = Color;
+    }
+
+    // Whether the wide pen along a..b paints every pixel of the surface: its
+    // stroke (a capsule with round caps, a rectangle with flat ones) is
+    // convex, so it is enough that each corner of the surface, grown by a
+    // few pixels, lies a few pixels inside it.
+    bool StrokeCovers(const TPointF& a, const TPointF& b) const {
+        constexpr double slack = 4;
+        const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+        const double reach = Width() / 2.0 - slack;
+        if (len2 == 0 || reach <= 0) return false;
+        const double len = std::sqrt(len2);
+        for (const double cx : {-slack, W + slack})
+            for (const double cy : {-slack, H + slack}) {
+                const double t = ((cx - a.X) * dx + (cy - a.Y) * dy) / len2;
+                if (FlatPen) {
+                    const double across = std::abs((cx - a.X) * dy - (cy - a.Y) * dx) / len;
+                    if (t * len < slack || (1 - t) * len < slack || across > reach) return false;
+                } else {
+                    const double u = std::clamp(t, 0.0, 1.0);
+                    if (std::hypot(cx - (a.X + u * dx), cy - (a.Y + u * dy)) > reach) return false;
+                }
+            }
+        return true;
+    }
+
     // A wide pen along P.
     void StrokePoints(const std::vector<TPointF>& P, bool Closed) {
         if (P.size() < 2) return;
+        const bool lone = P.size() == 2 && !Closed;
+        if (lone && StrokeCovers(P[0], P[1])) return CoverSurface(PenColor);
         ApplyStroke();
         const double m = Margin();
         const auto near = [&](const TPointF& p) { return p.X >= -m && p.X <= W + m && p.Y >= -m && p.Y <= H + m; };
         // A lone line (a tick) reaching past the surface is cut to what can
         // show before cairo widens it, so its length costs nothing; paths of
         // several segments keep their joins.
-        const bool lone = P.size() == 2 && !Closed;
         if (InRange(P) && !(lone && !(near(P[0]) && near(P[1])))) {
             MoveLine(P, Closed);
         } else {
@@ -720,7 +757,7 @@ struct TCairoCanvas::TState {
                 if (!ClipSegment(a, b, -m, -m, W + m, H + m)) continue;
                 cairo_move_to(Cr, a.X + kTieBias, a.Y + kTieBias);
                 cairo_line_to(Cr, b.X + kTieBias, b.Y + kTieBias);
-                Work.PathPoints += 2;
+                Work->PathPoints += 2;
             }
         }
         cairo_stroke(Cr);
@@ -740,7 +777,7 @@ struct TCairoCanvas::TState {
     }
 
     void MoveCurves(const std::vector<TPointF>& C, bool Closed) {
-        Work.PathPoints += std::int64_t(C.size());
+        Work->PathPoints += std::int64_t(C.size());
         cairo_move_to(Cr, C[0].X + kTieBias, C[0].Y + kTieBias);
         for (std::size_t i = 1; i + 2 < C.size(); i += 3)
             cairo_curve_to(Cr, C[i].X + kTieBias, C[i].Y + kTieBias, C[i + 1].X + kTieBias,
@@ -775,7 +812,7 @@ struct TCairoCanvas::TState {
 
     void ThinCurves(const std::vector<TPointF>& C) {
         // The stroker halves each piece up to twelve times.
-        Work.WalkSteps += std::int64_t(C.size() / 3) << 12;
+        Work->WalkSteps += std::int64_t(C.size() / 3) << 12;
         TRuns runs(Cr, W, H);
         TThinStroker(runs, W, H).Curves(C, SquareCaps());
         FillRuns(runs, PenColor);
@@ -861,7 +898,7 @@ struct TCairoCanvas::TState {
             --py;
             points(px, py, 1);
         }
-        Work.WalkSteps += w + h;
+        Work->WalkSteps += w + h;
         FillRuns(brush, BrushColor);
         FillRuns(pen, PenColor);
     }
@@ -945,7 +982,7 @@ struct TCairoCanvas::TState {
             sum += std::int64_t(std::floor(e.x_advance * 64));
         }
         cairo_glyph_free(glyphs);
-        ++Work.GlyphsMeasured;
+        ++Work->GlyphsMeasured;
         return sum;
     }
 
@@ -971,7 +1008,9 @@ struct TCairoCanvas::TState {
     // covers it, while no other drawing (which passes through Touch) and no
     // outside writer has changed a pixel since.
     std::optional<TColor> CoveredBy;
-    TCairoCanvas::TWork Work;
+    // Shared with the canvases this one makes (CanvasFor): a paint's work
+    // includes its scale image's.
+    std::shared_ptr<TCairoCanvas::TWork> Work = std::make_shared<TCairoCanvas::TWork>();
 
     TColor PenColor = clBlack;
     std::int32_t PenWidth = 1;
@@ -1097,12 +1136,7 @@ void TCairoCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, st
     switch (s.EllipseReach(x, y, w, h)) {
     case TState::EReach::Misses: return;
     case TState::EReach::Covers:
-        // Thousands of such ticks cover the surface again and again; once is
-        // enough while nothing else has been drawn since.
-        if (brush && s.CoveredBy != s.BrushColor) {
-            FillRect({0, 0, s.W, s.H});
-            s.CoveredBy = s.BrushColor;
-        }
+        if (brush) s.CoverSurface(s.BrushColor);
         return;
     case TState::EReach::Crosses: break;
     }
@@ -1152,7 +1186,7 @@ void TCairoCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Te
         SetSource(s.Cr, s.FontColor);
         cairo_move_to(s.Cr, X, baseline);
         cairo_show_text(s.Cr, text.c_str());
-        s.Work.PathPoints += std::int64_t(text.size());
+        s.Work->PathPoints += std::int64_t(text.size());
         cairo_new_path(s.Cr);
     }
     // The decorations are lines of the font's line thickness from the first
@@ -1187,7 +1221,7 @@ void TCairoCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Te
     s.Touch(double(X) - size, double(Y) - size, double(X) + width + size, double(Y) + height + size);
 }
 
-const TCairoCanvas::TWork& TCairoCanvas::Work() const { return FState->Work; }
+const TCairoCanvas::TWork& TCairoCanvas::Work() const { return *FState->Work; }
 
 std::int32_t TCairoCanvas::TextWidth(const std::string& Text) { return FState->Advance(CairoText(Text)); }
 
@@ -1264,7 +1298,9 @@ void TCairoCanvas::PixelsChanged() {
 }
 
 std::unique_ptr<TCanvas> TCairoCanvas::CanvasFor(TBitmap& Target) {
-    return std::make_unique<TCairoCanvas>(Target);
+    auto canvas = std::make_unique<TCairoCanvas>(Target);
+    canvas->FState->Work = FState->Work;
+    return canvas;
 }
 
 } // namespace rondex::light

@@ -46,7 +46,7 @@ public:
     void StretchDraw(const TRect& Box, const TGraphic& Graphic) override;
     void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
 
-    // What the canvas has asked of cairo since it was made. A paint's work is
+    // What the canvas, and those it made, have asked of cairo. A paint's work is
     // bounded by these, whatever the geometry; tests check them, as time
     // itself belongs to the benchmarks.
     struct TWork {
