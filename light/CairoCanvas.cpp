@@ -741,16 +741,17 @@ struct TCairoCanvas::TState {
         const bool lone = P.size() == 2 && !Closed;
         if (lone && StrokeCovers(P[0], P[1])) return CoverSurface(PenColor);
         ApplyStroke();
-        const double m = Margin();
-        const auto near = [&](const TPointF& p) { return p.X >= -m && p.X <= W + m && p.Y >= -m && p.Y <= H + m; };
-        // A lone line (a tick) reaching past the surface is cut to what can
-        // show before cairo widens it, so its length costs nothing; paths of
-        // several segments keep their joins.
-        if (InRange(P) && !(lone && !(near(P[0]) && near(P[1])))) {
+        // Within cairo's range a line is handed over whole, even when most of
+        // it lies off the surface: its widened outline is a few edges however
+        // long it is, cairo rasterises only what lies on the surface, and the
+        // pixels stay those of the uncut line.
+        if (InRange(P)) {
             MoveLine(P, Closed);
         } else {
-            // Far-off points: each segment's visible part on its own; the joins
-            // that get lost lie outside the surface.
+            // Far-off points: each segment's visible part on its own, cut
+            // before cairo widens it; the joins that get lost lie outside the
+            // surface.
+            const double m = Margin();
             const std::size_t n = Closed ? P.size() : P.size() - 1;
             for (std::size_t i = 0; i < n; ++i) {
                 TPointF a = P[i], b = P[(i + 1) % P.size()];
