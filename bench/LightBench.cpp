@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,56 @@ void NeedleMove(benchmark::State& State, bool AntiAliased, bool Rebuild) {
     for (auto _ : State) {
         if (Rebuild) shown.Gauge.InvalidateGauge();
         shown.Gauge.SetPosition(Positions[++i & 1]);
+        Flush();
+    }
+}
+
+// The worst settings of the bounded-work table that the fuzzer found slow on
+// the plain canvas, rebuilt and painted in full at every iteration; the
+// first row, the defaults, is their floor.
+constexpr std::int32_t IntMax = 2147483647;
+
+const std::vector<std::pair<const char*, std::function<void(light::TRondex&)>>>& WorstCases() {
+    static const std::vector<std::pair<const char*, std::function<void(light::TRondex&)>>> cases = {
+        {"defaults (the floor)", [](light::TRondex&) {}},
+        {"thin discs holding the area", [](light::TRondex& g) {
+             g.Scale().TicksMajor().SetShape(tsCircle);
+             g.Scale().TicksMajor().SetCount(IntMax);
+             g.Scale().TicksMajor().SetLength(IntMax);
+         }},
+        {"wide discs holding the area", [](light::TRondex& g) {
+             for (TTicks* t : {&g.Scale().TicksMajor(), &g.Scale().TicksMinor()}) {
+                 t->SetShape(tsCircle);
+                 t->SetLength(IntMax);
+                 t->SetWidth(IntMax);
+             }
+             g.Scale().TicksMajor().SetCount(IntMax);
+         }},
+        {"long wide line ticks", [](light::TRondex& g) {
+             for (TTicks* t : {&g.Scale().TicksMajor(), &g.Scale().TicksMinor()}) {
+                 t->SetCount(IntMax);
+                 t->SetLength(IntMax);
+                 t->SetWidth(IntMax);
+             }
+         }},
+        {"long values at the top tick counts", [](light::TRondex& g) {
+             g.Scale().SetMax(1e308L);
+             g.Scale().SetMin(-1e308L);
+             g.Scale().SetDecimals(9);
+             g.Scale().TicksMajor().SetCount(IntMax);
+             g.Scale().TicksMinor().SetCount(IntMax);
+         }},
+    };
+    return cases;
+}
+
+void BM_LightPlainWorstCaseRebuild(benchmark::State& State) {
+    const auto& c = WorstCases()[std::size_t(State.range(0))];
+    State.SetLabel(c.first);
+    TShownGauge shown(false);
+    c.second(shown.Gauge);
+    for (auto _ : State) {
+        shown.Gauge.InvalidateGauge();
         Flush();
     }
 }
@@ -136,6 +187,14 @@ int RunCounted(const std::string& Kind, int N) {
         CountedPaints([&] { ++box->Next; box->redraw(); Flush(); }, N);
         return 0;
     }
+    if (Kind.rfind("plain-worst-", 0) == 0) {
+        const std::size_t row = std::size_t(std::atoi(Kind.c_str() + 12));
+        if (row >= WorstCases().size()) return 1;
+        TShownGauge shown(false);
+        WorstCases()[row].second(shown.Gauge);
+        CountedPaints([&] { shown.Gauge.InvalidateGauge(); Flush(); }, N);
+        return 0;
+    }
     if (Kind != "plain" && Kind != "aa") return 1;
     TShownGauge shown(Kind == "aa");
     int i = 0;
@@ -147,6 +206,7 @@ BENCHMARK(BM_LightPlainNeedleMove);
 BENCHMARK(BM_LightAntiAliasedNeedleMove);
 BENCHMARK(BM_LightAntiAliasedRebuild);
 BENCHMARK(BM_LightFloor);
+BENCHMARK(BM_LightPlainWorstCaseRebuild)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LightImageAllocation);
 
 } // namespace

@@ -64,6 +64,14 @@ if [ -x "$light" ]; then
     for kind in floor plain aa; do
         count "FLTK $kind 250 px" "$light" --paints "$kind" "$n"
     done
+    # Plain rebuilds at the worst settings; row 0, the defaults, is their floor.
+    (
+        n=$((n / 10 > 0 ? n / 10 : 1))
+        unit=rebuild
+        for row in 0 1 2 3 4; do
+            count "FLTK plain-worst-$row 250 px" "$light" --paints "plain-worst-$row" "$n"
+        done
+    )
 fi
 # 2000 zones added one at a time: the floor adds them without a position.
 if [ -x "$worst" ]; then

@@ -8,10 +8,15 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,6 +80,7 @@ public:
         cairo_fill(FCr);
         return true;
     }
+    std::size_t Rects() const { return FRects.size(); }
     std::int64_t Left() const { return FLeft; }
     std::int64_t Top() const { return FTop; }
     std::int64_t Right() const { return FRight; }
@@ -314,6 +320,8 @@ void SetSource(cairo_t* Cr, TColor Color) {
 
 // Text for cairo: well-formed UTF-8, and no NUL to end it early.
 std::string CairoText(const std::string& Text) {
+    // Value texts are plain ASCII, and a dense scale has thousands of them.
+    if (std::all_of(Text.begin(), Text.end(), [](unsigned char c) { return c != 0 && c < 0x80; })) return Text;
     std::string out = ValidUtf8(Text);
     std::erase(out, '\0');
     return out;
@@ -357,12 +365,15 @@ struct TCairoCanvas::TState {
     // touched pixels, and the box is made opaque when the pixels are handed
     // out, so a moving needle does not cost a pass over the whole image.
     void Touch(double x0, double y0, double x1, double y1) {
+        CoveredBy.reset();
         if (!(x0 < x1) || !(y0 < y1)) return;
         const auto clampX = [this](double v) { return std::int32_t(std::clamp(v, 0.0, double(W))); };
         const auto clampY = [this](double v) { return std::int32_t(std::clamp(v, 0.0, double(H))); };
         const std::int32_t l = clampX(std::floor(x0)), r = clampX(std::ceil(x1));
         const std::int32_t t = clampY(std::floor(y0)), b = clampY(std::ceil(y1));
         if (l >= r || t >= b) return;
+        ++Work->Shapes;
+        Work->PixelsTouched += std::int64_t(r - l) * (b - t);
         DirtyLeft = std::min(DirtyLeft, l), DirtyTop = std::min(DirtyTop, t);
         DirtyRight = std::max(DirtyRight, r), DirtyBottom = std::max(DirtyBottom, b);
     }
@@ -375,6 +386,11 @@ struct TCairoCanvas::TState {
     }
     void TouchRuns(const TRuns& R) {
         Touch(double(R.Left()), double(R.Top()), double(R.Right()), double(R.Bottom()));
+    }
+    void FillRuns(TRuns& R, TColor Color) {
+        if (!R.Fill(Color)) return;
+        Work->PathPoints += std::int64_t(R.Rects());
+        TouchRuns(R);
     }
     void FixAlpha() {
         cairo_surface_flush(Surface);
@@ -403,20 +419,64 @@ struct TCairoCanvas::TState {
     double Margin() const { return Width() + 2.0; }
 
     void MoveLine(const std::vector<TPointF>& P, bool Closed) {
+        Work->PathPoints += std::int64_t(P.size());
         cairo_move_to(Cr, P[0].X + kTieBias, P[0].Y + kTieBias);
         for (std::size_t i = 1; i < P.size(); ++i) cairo_line_to(Cr, P[i].X + kTieBias, P[i].Y + kTieBias);
         if (Closed) cairo_close_path(Cr);
     }
 
+    // The whole surface in one colour. Thousands of huge ticks cover it again
+    // and again; once is enough while nothing else has been drawn since.
+    void CoverSurface(TColor Color) {
+        if (CoveredBy == Color || Target.Empty()) return;
+        cairo_rectangle(Cr, 0, 0, W, H);
+        SetSource(Cr, Color);
+        cairo_fill(Cr);
+        Work->PathPoints += 1;
+        Touch(0, 0, W, H);
+        CoveredBy = Color;
+    }
+
+    // Whether the wide pen along a..b paints every pixel of the surface: its
+    // stroke (a capsule with round caps, a rectangle with flat ones) is
+    // convex, so it is enough that each corner of the surface, grown by a
+    // few pixels, lies a few pixels inside it.
+    bool StrokeCovers(const TPointF& a, const TPointF& b) const {
+        constexpr double slack = 4;
+        const double dx = b.X - a.X, dy = b.Y - a.Y, len2 = dx * dx + dy * dy;
+        const double reach = Width() / 2.0 - slack;
+        if (len2 == 0 || reach <= 0) return false;
+        const double len = std::sqrt(len2);
+        for (const double cx : {-slack, W + slack})
+            for (const double cy : {-slack, H + slack}) {
+                const double t = ((cx - a.X) * dx + (cy - a.Y) * dy) / len2;
+                if (FlatPen) {
+                    const double across = std::abs((cx - a.X) * dy - (cy - a.Y) * dx) / len;
+                    if (t * len < slack || (1 - t) * len < slack || across > reach) return false;
+                } else {
+                    const double u = std::clamp(t, 0.0, 1.0);
+                    if (std::hypot(cx - (a.X + u * dx), cy - (a.Y + u * dy)) > reach) return false;
+                }
+            }
+        return true;
+    }
+
     // A wide pen along P.
     void StrokePoints(const std::vector<TPointF>& P, bool Closed) {
         if (P.size() < 2) return;
+        const bool lone = P.size() == 2 && !Closed;
+        if (lone && StrokeCovers(P[0], P[1])) return CoverSurface(PenColor);
         ApplyStroke();
+        // Within cairo's range a line is handed over whole, even when most of
+        // it lies off the surface: its widened outline is a few edges however
+        // long it is, cairo rasterises only what lies on the surface, and the
+        // pixels stay those of the uncut line.
         if (InRange(P)) {
             MoveLine(P, Closed);
         } else {
-            // Far-off points: each segment's visible part on its own; the joins
-            // that get lost lie outside the surface.
+            // Far-off points: each segment's visible part on its own, cut
+            // before cairo widens it; the joins that get lost lie outside the
+            // surface.
             const double m = Margin();
             const std::size_t n = Closed ? P.size() : P.size() - 1;
             for (std::size_t i = 0; i < n; ++i) {
@@ -424,6 +484,7 @@ struct TCairoCanvas::TState {
                 if (!ClipSegment(a, b, -m, -m, W + m, H + m)) continue;
                 cairo_move_to(Cr, a.X + kTieBias, a.Y + kTieBias);
                 cairo_line_to(Cr, b.X + kTieBias, b.Y + kTieBias);
+                Work->PathPoints += 2;
             }
         }
         cairo_stroke(Cr);
@@ -443,6 +504,7 @@ struct TCairoCanvas::TState {
     }
 
     void MoveCurves(const std::vector<TPointF>& C, bool Closed) {
+        Work->PathPoints += std::int64_t(C.size());
         cairo_move_to(Cr, C[0].X + kTieBias, C[0].Y + kTieBias);
         for (std::size_t i = 1; i + 2 < C.size(); i += 3)
             cairo_curve_to(Cr, C[i].X + kTieBias, C[i].Y + kTieBias, C[i + 1].X + kTieBias,
@@ -472,16 +534,42 @@ struct TCairoCanvas::TState {
     void ThinPolyline(const std::vector<TPointF>& P, bool ImplicitClose) {
         TRuns runs(Cr, W, H);
         TThinStroker(runs, W, H).Polyline(P, ImplicitClose, SquareCaps());
-        if (runs.Fill(PenColor)) TouchRuns(runs);
+        FillRuns(runs, PenColor);
     }
 
     void ThinCurves(const std::vector<TPointF>& C) {
+        // The stroker halves each piece up to twelve times.
+        Work->WalkSteps += std::int64_t(C.size() / 3) << 12;
         TRuns runs(Cr, W, H);
         TThinStroker(runs, W, H).Curves(C, SquareCaps());
-        if (runs.Fill(PenColor)) TouchRuns(runs);
+        FillRuns(runs, PenColor);
     }
 
     // ---- Ellipse, as QPainter's aliased midpoint walk ------------------------
+    // Where the outline of the ellipse of the box (x, y, w, h) passes the
+    // surface. A disc many times the size of the surface (a tick of huge
+    // length) would be walked or flattened in full for the few pixels that
+    // show; when the surface grown by the pen's reach and a few pixels of
+    // slack lies wholly inside or wholly outside the ellipse, no outline pixel
+    // can land on it, and the result is a plain fill of the surface or
+    // nothing. The test is on the rectangle's corners (the ellipse is convex)
+    // and on its point nearest the centre, in the ellipse's own scale.
+    enum class EReach { Misses, Covers, Crosses };
+    EReach EllipseReach(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) const {
+        if (w <= 0 || h <= 0) return EReach::Crosses;
+        const double a = w / 2.0, b = h / 2.0, cx = double(x) + a, cy = double(y) + b;
+        const double m = Width() / 2.0 + 4;
+        const double x0 = -m, y0 = -m, x1 = W + m, y1 = H + m;
+        const auto inside = [&](double px, double py) {
+            const double u = (px - cx) / a, v = (py - cy) / b;
+            return u * u + v * v;
+        };
+        if (inside(std::clamp(cx, x0, x1), std::clamp(cy, y0, y1)) > 1) return EReach::Misses;
+        if (std::max({inside(x0, y0), inside(x1, y0), inside(x0, y1), inside(x1, y1)}) < 1)
+            return EReach::Covers;
+        return EReach::Crosses;
+    }
+
     // For a thin or no pen QPainter does not fill a curve: it walks the
     // ellipse of the box (x, y, w, h) (covering w + 1 by h + 1 pixels) with
     // the midpoint algorithm, painting outline spans with the pen and the
@@ -537,8 +625,9 @@ struct TCairoCanvas::TState {
             --py;
             points(px, py, 1);
         }
-        if (brush.Fill(BrushColor)) TouchRuns(brush);
-        if (pen.Fill(PenColor)) TouchRuns(pen);
+        Work->WalkSteps += w + h;
+        FillRuns(brush, BrushColor);
+        FillRuns(pen, PenColor);
     }
 
     // ---- Text ------------------------------------------------------------------
@@ -568,6 +657,9 @@ struct TCairoCanvas::TState {
             }
         }
         LineThickness = std::max(1.0, LineThickness);
+        TFontKey key{Family, PixelSize, Bold, Italic};
+        if (AdvanceCache.size() >= kMaxCachedFonts && !AdvanceCache.count(key)) AdvanceCache.clear();
+        Advances = &AdvanceCache[std::move(key)];
     }
 
     // Advances as Qt adds them: each in 26.6, truncated; the width is the
@@ -575,12 +667,39 @@ struct TCairoCanvas::TState {
     std::int32_t Advance(const std::string& Utf8) {
         return std::int32_t(std::clamp<std::int64_t>((AdvanceFixed(Utf8) + 32) >> 6, INT32_MIN, INT32_MAX));
     }
+    // Each character's glyph is looked up on its own (cairo's toy text maps
+    // characters to glyphs one by one, without shaping), so its advance can
+    // be kept per font: a long value text at every tick of a dense scale
+    // then costs a table look-up per character instead of cairo's glyph
+    // mapping and extents.
     std::int64_t AdvanceFixed(const std::string& Utf8) {
-        if (Utf8.empty()) return 0;
+        std::int64_t sum = 0;
+        for (std::size_t pos = 0; pos < Utf8.size();) {
+            const std::size_t start = pos;
+            const char32_t c = utf8_detail::Decode(Utf8, pos);
+            sum += CharAdvance(c, std::string_view(Utf8).substr(start, pos - start));
+        }
+        return sum;
+    }
+    std::int64_t CharAdvance(char32_t C, std::string_view Utf8) {
+        std::int64_t* slot = nullptr;
+        if (C < Advances->Ascii.size()) {
+            slot = &Advances->Ascii[C];
+        } else {
+            // Bounded, whatever text comes: starting over costs a few
+            // look-ups again, never a wrong width.
+            if (Advances->Other.size() >= kMaxCachedChars) Advances->Other.clear();
+            slot = &Advances->Other.try_emplace(C, kUnmeasured).first->second;
+        }
+        if (*slot == kUnmeasured) *slot = MeasureChar(Utf8);
+        return *slot;
+    }
+    // Advances as Qt adds them: each glyph's in 26.6, truncated.
+    std::int64_t MeasureChar(std::string_view Utf8) {
         cairo_scaled_font_t* scaled = cairo_get_scaled_font(Cr);
         cairo_glyph_t* glyphs = nullptr;
         int count = 0;
-        if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, Utf8.c_str(), int(Utf8.size()), &glyphs, &count,
+        if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, Utf8.data(), int(Utf8.size()), &glyphs, &count,
                                              nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
             return 0;
         std::int64_t sum = 0;
@@ -590,8 +709,21 @@ struct TCairoCanvas::TState {
             sum += std::int64_t(std::floor(e.x_advance * 64));
         }
         cairo_glyph_free(glyphs);
+        ++Work->GlyphsMeasured;
         return sum;
     }
+
+    // Advances by character, for each font the canvas has used.
+    struct TAdvances {
+        std::array<std::int64_t, 128> Ascii;
+        std::unordered_map<char32_t, std::int64_t> Other;
+        TAdvances() { Ascii.fill(kUnmeasured); }
+    };
+    static constexpr std::int64_t kUnmeasured = INT64_MIN;
+    using TFontKey = std::tuple<std::string, std::int64_t, bool, bool>;
+    static constexpr std::size_t kMaxCachedFonts = 64, kMaxCachedChars = 4096;
+    std::map<TFontKey, TAdvances> AdvanceCache;
+    TAdvances* Advances = nullptr;
 
     TBitmap& Target;
     std::int32_t W, H;
@@ -599,6 +731,13 @@ struct TCairoCanvas::TState {
     cairo_surface_t* Surface = nullptr;
     cairo_t* Cr = nullptr;
     std::int32_t DirtyLeft = INT32_MAX, DirtyTop = INT32_MAX, DirtyRight = INT32_MIN, DirtyBottom = INT32_MIN;
+    // The colour the whole surface was last filled with by an ellipse that
+    // covers it, while no other drawing (which passes through Touch) and no
+    // outside writer has changed a pixel since.
+    std::optional<TColor> CoveredBy;
+    // Shared with the canvases this one makes (CanvasFor): a paint's work
+    // includes its scale image's.
+    std::shared_ptr<TCairoCanvas::TWork> Work = std::make_shared<TCairoCanvas::TWork>();
 
     TColor PenColor = clBlack;
     std::int32_t PenWidth = 1;
@@ -688,7 +827,7 @@ void TCairoCanvas::Polygon(const TPoint* Points, int Count) {
     // The QPainter canvas paints the corners the outline leaves out.
     TRuns corners(s.Cr, s.W, s.H);
     for (int i = 0; i < Count; ++i) corners.Plot(Points[i].X, Points[i].Y);
-    if (corners.Fill(s.PenColor)) s.TouchRuns(corners);
+    s.FillRuns(corners, s.PenColor);
 }
 
 void TCairoCanvas::Arc(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2, std::int32_t X3,
@@ -721,6 +860,13 @@ void TCairoCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, st
     if (h < 0) y += h, h = -h;
     const std::int64_t reach = std::int64_t(s.Width()) + 1;
     if (x > s.W + reach || x + w < -reach || y > s.H + reach || y + h < -reach) return;
+    switch (s.EllipseReach(x, y, w, h)) {
+    case TState::EReach::Misses: return;
+    case TState::EReach::Covers:
+        if (brush) s.CoverSurface(s.BrushColor);
+        return;
+    case TState::EReach::Crosses: break;
+    }
     // A box of no width or height is not walked but drawn as the ellipse's
     // path, which shows as a line.
     if (s.Thin() && w > 0 && h > 0 && w < kMidpointLimit && h < kMidpointLimit) {
@@ -767,6 +913,7 @@ void TCairoCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Te
         SetSource(s.Cr, s.FontColor);
         cairo_move_to(s.Cr, X, baseline);
         cairo_show_text(s.Cr, text.c_str());
+        s.Work->PathPoints += std::int64_t(text.size());
         cairo_new_path(s.Cr);
     }
     // The decorations are lines of the font's line thickness from the first
@@ -778,7 +925,7 @@ void TCairoCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Te
         if (s.LineThickness <= 1) {
             TRuns runs(s.Cr, s.W, s.H);
             TThinStroker(runs, s.W, s.H).Line(x0, LineY, x1, LineY, CapNone);
-            if (runs.Fill(s.FontColor)) s.TouchRuns(runs);
+            s.FillRuns(runs, s.FontColor);
             return;
         }
         cairo_set_line_width(s.Cr, s.LineThickness);
@@ -800,6 +947,8 @@ void TCairoCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Te
     if (s.StrikeOut) decoration(baseline - s.AscentF / 3);
     s.Touch(double(X) - size, double(Y) - size, double(X) + width + size, double(Y) + height + size);
 }
+
+const TCairoCanvas::TWork& TCairoCanvas::Work() const { return *FState->Work; }
 
 std::int32_t TCairoCanvas::TextWidth(const std::string& Text) { return FState->Advance(CairoText(Text)); }
 
@@ -864,15 +1013,21 @@ void TCairoCanvas::Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
 }
 
 std::optional<TPixelBuffer> TCairoCanvas::Pixels() {
+    FState->CoveredBy.reset();
     FState->FixAlpha();
     if (FState->Target.Empty()) return std::nullopt;
     return FState->Target.PixelBuffer();
 }
 
-void TCairoCanvas::PixelsChanged() { cairo_surface_mark_dirty(FState->Surface); }
+void TCairoCanvas::PixelsChanged() {
+    FState->CoveredBy.reset();
+    cairo_surface_mark_dirty(FState->Surface);
+}
 
 std::unique_ptr<TCanvas> TCairoCanvas::CanvasFor(TBitmap& Target) {
-    return std::make_unique<TCairoCanvas>(Target);
+    auto canvas = std::make_unique<TCairoCanvas>(Target);
+    canvas->FState->Work = FState->Work;
+    return canvas;
 }
 
 } // namespace rondex::light

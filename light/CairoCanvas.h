@@ -47,6 +47,18 @@ public:
     void StretchDraw(const TRect& Box, const TGraphic& Graphic) override;
     void Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
 
+    // What the canvas, and those it made, have asked of cairo. A paint's work is
+    // bounded by these, whatever the geometry; tests check them, as time
+    // itself belongs to the benchmarks.
+    struct TWork {
+        std::int64_t Shapes = 0;         // drawing calls that reached the surface
+        std::int64_t PixelsTouched = 0;  // their boxes, clipped to the surface, added up
+        std::int64_t PathPoints = 0;     // points, rectangles and characters handed to cairo
+        std::int64_t WalkSteps = 0;      // rows of midpoint ellipses, worst splits of thin curves
+        std::int64_t GlyphsMeasured = 0; // characters whose advance cairo was asked for
+    };
+    const TWork& Work() const;
+
     std::optional<TPixelBuffer> Pixels() override;
     void PixelsChanged() override;
     std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) override;

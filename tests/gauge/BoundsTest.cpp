@@ -17,6 +17,9 @@
 #include "../core/RecordingCanvas.h"
 #include "../core/TestGauge.h"
 #include "gauge/QtCanvas.h"
+#ifdef RONDEX_BOUNDS_LIGHT
+#include "light/CairoCanvas.h"
+#endif
 #include "render/LinkedCairo.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +179,21 @@ const std::vector<TCase>& WorstCases() {
              g.Scale().TicksMajor().SetCount(IntMax);
          }},
         {"ticks offset inwards", [](TTestGauge& g) { g.Scale().SetTicksOffset(IntMax); }},
+        {"wide discs holding the area", [](TTestGauge& g) {
+             Circles(g);
+             g.Scale().TicksMajor().SetCount(IntMax);
+             g.Scale().TicksMajor().SetLength(IntMax);
+             g.Scale().TicksMajor().SetWidth(IntMax);
+             g.Scale().TicksMinor().SetLength(IntMax);
+             g.Scale().TicksMinor().SetWidth(IntMax);
+         }},
+        {"discs crossing the area", [](TTestGauge& g) {
+             // Each disc reaches from its tick to the centre and beyond.
+             Circles(g);
+             g.Scale().TicksMajor().SetCount(IntMax);
+             g.Scale().TicksMajor().SetLength(120);
+             g.Scale().TicksMinor().SetLength(120);
+         }},
         {"tick pen width", [](TTestGauge& g) {
              g.Scale().TicksMajor().SetWidth(IntMax);
              g.Scale().TicksMinor().SetWidth(IntMax);
@@ -211,6 +229,14 @@ const std::vector<TCase>& WorstCases() {
              g.Scale().TicksMinor().SetLength(IntMax);
              g.Scale().TicksMinor().SetWidth(IntMax);
          }},
+        {"many wide long ticks at the top counts", [](TTestGauge& g) {
+             g.Scale().TicksMajor().SetCount(IntMax);
+             g.Scale().TicksMinor().SetCount(IntMax);
+             for (TTicks* t : {&g.Scale().TicksMajor(), &g.Scale().TicksMinor()}) {
+                 t->SetLength(IntMax);
+                 t->SetWidth(IntMax);
+             }
+         }},
         {"band width", [](TTestGauge& g) {
              g.Scale().Zones().Add().SetPosition(50);
              g.Scale().SetWidth(IntMax);
@@ -224,6 +250,13 @@ const std::vector<TCase>& WorstCases() {
              g.Scale().SetMax(1e308L);
              g.Scale().SetMin(-1e308L);
              g.Scale().SetDecimals(9);
+         }},
+        {"long values at the top tick counts", [](TTestGauge& g) {
+             g.Scale().SetMax(1e308L);
+             g.Scale().SetMin(-1e308L);
+             g.Scale().SetDecimals(9);
+             g.Scale().TicksMajor().SetCount(IntMax);
+             g.Scale().TicksMinor().SetCount(IntMax);
          }},
         {"caption font height", [](TTestGauge& g) {
              g.Caption = "\xC3\xA9\xC3\xA9";
@@ -392,6 +425,39 @@ TEST(Bounds, TheQtCanvasDrawsHugeEllipsesByWhatReachesTheArea) {
             }
     }
 }
+
+#ifdef RONDEX_BOUNDS_LIGHT
+// The lightweight edition's plain canvas hands cairo only what can show. The
+// budgets are a few times the most any of these settings needs, and far
+// below what huge shapes cost when handled in full: a disc of 2^31 pixels
+// flattened (1,024 points) or split by the thin stroker (16,384 steps), a
+// wide line or disc that holds the area filling all of it at every tick, a
+// long value text measured glyph by glyph at every tick.
+TEST(Bounds, TheLightweightCanvasDoesBoundedWork) {
+    constexpr std::int64_t TickPositions = 2 * (std::int64_t(2) << 15);
+    // Discs of the dial's size cover much of the area at each tick; what
+    // holds the area whole is filled once.
+    constexpr std::int64_t PixelBudget = TickPositions / 4 * W * H;
+    constexpr std::int64_t PathBudget = std::int64_t(1) << 24, WalkBudget = std::int64_t(1) << 24;
+    // Each character of each font in use, once.
+    constexpr std::int64_t GlyphBudget = 256;
+    for (const TCase& c : WorstCases()) {
+        SCOPED_TRACE(c.Name);
+        TTestGauge gauge;
+        c.Set(gauge);
+        TBitmap image(W, H);
+        light::TCairoCanvas canvas(image);
+        gauge.Paint(canvas, {0, 0, W, H});
+        const light::TCairoCanvas::TWork& work = canvas.Work();
+        EXPECT_GT(work.Shapes, 0);
+        EXPECT_LE(work.Shapes, 4 * CallBudget(Zones(gauge), Needles(gauge)));
+        EXPECT_LE(work.PixelsTouched, PixelBudget);
+        EXPECT_LE(work.PathPoints, PathBudget);
+        EXPECT_LE(work.WalkSteps, WalkBudget);
+        EXPECT_LE(work.GlyphsMeasured, GlyphBudget);
+    }
+}
+#endif
 
 TEST(Bounds, TheQtCanvasLaysTextOutNoLargerThanAScreen) {
     TBitmap image(W, H);

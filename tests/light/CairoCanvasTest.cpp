@@ -4,6 +4,7 @@
 #include "light/CairoCanvas.h"
 
 #include "gauge/QtCanvas.h"
+#include "render/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, CairoVersusQt,
                   c.Ellipse(40, 20, 61, 45);
               })},
         TCase{"ellipse_width_3", Shape([](TCanvas& c) { c.Ellipse(4, 4, 58, 44); }, 3), 12},
+        // Discs far larger than the surface: one that holds it whole paints
+        // it again over what was drawn since, in the brush of the moment.
+        TCase{"discs_holding_the_surface", Shape([](TCanvas& c) {
+                  c.Ellipse(-30000, -30000, 30000, 30000);
+                  c.Ellipse(-30000, -30000, 30000, 30000);
+                  c.MoveTo(2, 3);
+                  c.LineTo(60, 40);
+                  c.Ellipse(-30000, -30000, 30000, 30000);
+                  c.SetBrushColor(RGB(10, 200, 90));
+                  c.Ellipse(-40000, -9000, 40000, 9040);
+                  c.Ellipse(10, 10, 30, 30);
+              })},
+        TCase{"discs_holding_the_surface_wide_pen", Shape([](TCanvas& c) {
+                  c.Ellipse(-30000, -30000, 30000, 30000);
+                  c.SetBrushStyle(bsClear);
+                  c.Ellipse(10, 10, 30, 30);
+                  c.SetBrushColor(RGB(10, 200, 90));
+                  c.Ellipse(-30000, -30000, 30000, 30000);
+                  c.SetBrushStyle(bsClear);
+                  c.Ellipse(-30000, -30000, 30000, 30000); // its outline shows nowhere
+              }, 40)},
+        TCase{"discs_crossing_or_missing_the_surface", Shape([](TCanvas& c) {
+                  c.Ellipse(-5000, 20, 5000, 10020);  // its top runs across
+                  c.Ellipse(-9000, -29, 9064, 7);     // its bottom runs across
+                  c.Ellipse(0, 0, 60000, 60000);      // the surface is in its box's corner
+                  c.Ellipse(-60000, 40, 60064, 60000);
+              })},
+        TCase{"wide_lines_holding_the_surface", [](TCanvas& c) {
+                  c.SetPenColor(RGB(240, 60, 40));
+                  c.SetPenWidth(300);
+                  c.MoveTo(-100, 24);
+                  c.LineTo(200, 24);
+                  c.SetPenWidth(1);
+                  c.LineTo(3, 3);
+                  c.SetFlatPen(300, RGB(10, 200, 90));
+                  c.MoveTo(-10, 24);
+                  c.LineTo(80, 24);
+                  c.SetFlatPen(300, RGB(200, 200, 90));
+                  c.MoveTo(2, 24); // the surface's left edge is past the flat end
+                  c.LineTo(80, 24);
+              }},
         TCase{"thin_arcs", Shape([](TCanvas& c) {
                   c.Arc(4, 4, 60, 44, 60, 4, 4, 4);     // the top half
                   c.Arc(10, 10, 54, 40, 10, 40, 60, 10); // crossing the 0 angle
@@ -334,6 +376,37 @@ TEST(CairoCanvasText, MetricsMatchQt) {
     EXPECT_GT(cairo.TextWidth("a\xff\xfe"), cairo.TextWidth("a"));
     EXPECT_EQ(cairo.TextWidth("a\xff\xfe"), cairo.TextWidth("a\uFFFD\uFFFD"));
     EXPECT_EQ(cairo.TextWidth("a\xE2\x82"), cairo.TextWidth("a\uFFFD"));
+}
+
+TEST(CairoCanvasText, WidthsDoNotDependOnWhatWasMeasuredBefore) {
+    // Advances are kept per font and character: a canvas that has measured
+    // many texts in several fonts, and more characters than it keeps, gives
+    // every width a fresh canvas gives.
+    const auto font = [](const char* Name, std::int32_t Height, TFontStyles Style) {
+        TFont f;
+        f.SetName(Name);
+        f.SetHeight(Height);
+        f.SetStyle(Style);
+        return f;
+    };
+    const TFont fonts[] = {font("Arial", -11, 0), font("Arial", -11, fsBold), font("Times New Roman", -11, 0),
+                           font("Arial", -24, fsItalic)};
+    const std::string texts[] = {"-1.797693135E+308", "0", "km/h", "\u00b0C \u00e9\u00e9", "a\xff", ""};
+    std::string many;
+    for (char32_t c = 0x100; c < 0x100 + 5000; ++c) many += Utf16ToUtf8(std::u16string(1, char16_t(c)));
+    TBitmap bits(1, 1);
+    TCairoCanvas used(bits);
+    for (int round = 0; round < 2; ++round)
+        for (const TFont& f : fonts) {
+            used.SetFont(f);
+            used.TextWidth(many);
+            for (const std::string& text : texts) {
+                TBitmap freshBits(1, 1);
+                TCairoCanvas fresh(freshBits);
+                fresh.SetFont(f);
+                EXPECT_EQ(used.TextWidth(text), fresh.TextWidth(text)) << f.Name() << ' ' << text;
+            }
+        }
 }
 
 // A canvas that draws on its own bitmap and reads back a pixel.
