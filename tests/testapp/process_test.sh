@@ -13,7 +13,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# What the program said goes with the verdict: a failure on a loaded machine
+# is otherwise hard to tell from one in the program.
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/out" ] && sed 's/^/  program: /' "$work/out"
+  exit 1
+}
 
 # Window queries must see only this program's windows, not those of tests
 # running beside it: each case gets a server of its own. The server picks a
