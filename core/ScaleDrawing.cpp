@@ -30,7 +30,7 @@ struct TTickReach {
     enum TKind { Texts, Bands, Discs } Kind = Texts;
     Extended Radius = 0;
     // The most marks the loop draws, whatever the arc.
-    Extended Limit = Extended(1 << 17);
+    Extended Limit = Extended(1 << 15);
 };
 
 // Positions per pixel of arc drawn in full. A gauge of a few hundred pixels
@@ -40,7 +40,10 @@ struct TTickReach {
 // cost a hundred times a line and blur into one another far sooner.
 constexpr Extended TickDensity = 32;
 constexpr Extended ValueDensity = 8;
-// However large the radius, no loop draws more marks than this.
+// However large the radius, no loop draws more marks than this: each is a
+// call to the canvas or the renderer, tens of microseconds anti-aliased,
+// and 2^15 of them are still a dozen to the pixel of arc on a dial 2000
+// pixels wide.
 constexpr Extended TickDrawLimit = TTickReach{}.Limit;
 // Nor more characters of value text: formatting, measuring and drawing a
 // text cost by the character, and a range near the limits of a double with
