@@ -3,7 +3,6 @@
 // moves: each frame is run by hand, and no time is waited for.
 #include "GaugeTestSupport.h"
 
-#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -76,15 +75,7 @@ TEST(GaugeAnimation, FramesRunOnlyWhileTheNeedleMovesAndShowItOnItsWay) {
 }
 
 TEST(GaugeAnimation, EachFrameRepaintsOnlyWhereTheNeedleWasAndIs) {
-    // The paint regions a shown gauge receives.
-    struct TPaints : QObject {
-        std::vector<QRegion> Regions;
-        bool eventFilter(QObject*, QEvent* Event) override {
-            if (Event->type() == QEvent::Paint)
-                Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
-            return false;
-        }
-    } paints;
+    TPaintRegions paints;
     TClockedGauge gauge;
     gauge.setPalette(DistinctPalette());
     gauge.resize(200, 200);

@@ -124,15 +124,6 @@ TEST_P(Footprint, HoldsAMoveAmongSeveralNeedles) {
     }
 }
 
-class TPaintRegions : public QObject {
-public:
-    std::vector<QRegion> Regions;
-    bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint) Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
-        return false;
-    }
-};
-
 // On a large gauge a slanted needle's move repaints its bands, not its box,
 // and the window shows a full paint of the same state.
 TEST_P(Footprint, LargeGaugeRepaintsTheBandsAsAFullPaintWould) {

@@ -6,13 +6,17 @@
 
 #include "gauge/Rondex.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPalette>
+#include <QRegion>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace rondex::testing {
 
@@ -52,6 +56,16 @@ QImage GrabShown(QWidget& Window);
 
 // Lets posted updates and paints run.
 void ProcessEvents();
+
+// Records the region of every paint a widget it filters gets.
+class TPaintRegions : public QObject {
+public:
+    std::vector<QRegion> Regions;
+    bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
+        return false;
+    }
+};
 
 // Equal size and pixels; on a difference, names the first differing pixel.
 ::testing::AssertionResult SamePixels(const QImage& A, const QImage& B);

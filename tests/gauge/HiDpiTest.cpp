@@ -50,15 +50,6 @@ QImage Shown(QWidget& Window) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-class TPaintRegions : public QObject {
-public:
-    std::vector<QRegion> Regions;
-    bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint) Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
-        return false;
-    }
-};
-
 // Plain and anti-aliased.
 class HiDpi : public ::testing::TestWithParam<bool> {
 protected:

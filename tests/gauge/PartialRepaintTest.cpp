@@ -110,16 +110,6 @@ const TConfig Configs[] = {
      }},
 };
 
-// Records the region of every paint the gauge gets.
-class TPaintRegions : public QObject {
-public:
-    std::vector<QRegion> Regions;
-    bool eventFilter(QObject*, QEvent* Event) override {
-        if (Event->type() == QEvent::Paint) Regions.push_back(static_cast<QPaintEvent*>(Event)->region());
-        return false;
-    }
-};
-
 QImage Shown(QWidget& Window) {
     return Window.screen()->grabWindow(Window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
