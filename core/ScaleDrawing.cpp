@@ -55,7 +55,7 @@ constexpr Extended ValueCharLimit = Extended(1 << 18);
 constexpr Extended WideDrawFloor = 64;
 // Nor more pixels of line ticks, counted as each tick's stretch inside the
 // image times its pen.
-constexpr Extended LinePixelLimit = Extended(1 << 26);
+constexpr Extended LinePixelLimit = Extended(1 << 24);
 
 // Calls Draw(k) for the tick positions k = 0..N, in order, of a loop whose
 // marks reach as Reach says, around (CX, CY) in a W x H image. Every position
