@@ -31,6 +31,10 @@ struct TTickReach {
     Extended Radius = 0;
     // The most marks the loop draws, whatever the arc.
     Extended Limit = Extended(1 << 15);
+    // The ticks' own spread, when the loop draws values beside them and
+    // Spread is the larger of the two: what the ticks cost goes by it.
+    Extended TickSpread = -1;
+    Extended MarkSpread() const { return TickSpread >= 0 ? TickSpread : Spread; }
 };
 
 // Positions per pixel of arc drawn in full. A gauge of a few hundred pixels
@@ -56,6 +60,8 @@ constexpr Extended WideDrawFloor = 64;
 // Nor more pixels of line ticks, counted as each tick's stretch inside the
 // image times its pen.
 constexpr Extended LinePixelLimit = Extended(1 << 24);
+// And of disc ticks, each counted as the pixels its disc can cover.
+constexpr Extended DiscPixelLimit = Extended(1 << 25);
 
 // Calls Draw(k) for the tick positions k = 0..N, in order, of a loop whose
 // marks reach as Reach says, around (CX, CY) in a W x H image. Every position
@@ -95,7 +101,7 @@ void ForEachTickPosition(std::int64_t N, Extended StartAngle, Extended Angle, Ex
     // quarter of a pixel at s = sqrt(2 L). A loop of a few dozen marks is
     // drawn in full whatever their size.
     const Extended inner = std::hypot(std::max(CX, W - CX), std::max(CY, H - CY));
-    if (Reach.Kind != TTickReach::Texts && Reach.Spread > inner + 2) {
+    if (Reach.Kind != TTickReach::Texts && Reach.MarkSpread() > inner + 2) {
         const Extended turn = std::fabs(Angle) * Pi / 180;
         const Extended step =
             Reach.Kind == TTickReach::Bands
@@ -110,8 +116,14 @@ void ForEachTickPosition(std::int64_t N, Extended StartAngle, Extended Angle, Ex
     if (Reach.Kind == TTickReach::Bands) {
         const Extended length = std::max<Extended>(1, std::min(hi, farthest) - std::max(lo, nearest));
         const Extended across = std::min(length, std::hypot(x1 - x0, y1 - y0));
-        const Extended pixels = across * std::max<Extended>(1, 2 * Reach.Spread);
+        const Extended pixels = across * std::max<Extended>(1, 2 * Reach.MarkSpread());
         drawn = std::min(drawn, std::max(LinePixelLimit / pixels, WideDrawFloor));
+    }
+    // Discs the same way, each counted as the pixels of the image it can hold.
+    if (Reach.Kind == TTickReach::Discs) {
+        const Extended r = Reach.Radius + Reach.MarkSpread();
+        const Extended pixels = std::max<Extended>(1, std::min(Pi * r * r, (x1 - x0) * (y1 - y0)));
+        drawn = std::min(drawn, std::max(DiscPixelLimit / pixels, WideDrawFloor));
     }
     const Extended stride = Extended(N) > drawn ? Extended(N) / drawn : 1;
 
@@ -721,9 +733,8 @@ private:
         if (ticks && values) {
             const TTickReach v = ValueReach();
             reach = {std::min(reach.RMin, v.RMin), std::max(reach.RMax, v.RMax),
-                     std::max(reach.Spread, v.Spread), ValueDensity,
-                     reach.Spread >= v.Spread ? reach.Kind : TTickReach::Texts, reach.Radius,
-                     v.Limit};
+                     std::max(reach.Spread, v.Spread), ValueDensity, reach.Kind, reach.Radius,
+                     v.Limit, reach.Spread};
         }
         // Thinned values are chosen from all of them at once, after the ticks.
         const bool thin = values && S.FOptions.Contains(soAutoLabels);
