@@ -149,8 +149,7 @@ TRect TNeedleFootprint::Box() const {
 
 bool TNeedleFootprint::Meets(const TRect& Rect) const {
     return std::any_of(begin(), end(), [&Rect](const TRect& r) {
-        return std::max(r.Left, Rect.Left) < std::min(r.Right, Rect.Right) &&
-               std::max(r.Top, Rect.Top) < std::min(r.Bottom, Rect.Bottom);
+        return !Intersect(r, Rect).IsEmpty();
     });
 }
 

@@ -294,15 +294,6 @@ TRect TRondexBase::FramedArea(const TRect& ClientRect) const {
     return r;
 }
 
-namespace {
-
-TRect Intersect(const TRect& A, const TRect& B) {
-    return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
-            std::min(A.Bottom, B.Bottom)};
-}
-
-} // namespace
-
 void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRect* Parts,
                              int Count) {
     // The layer holds the canvas's pixels, so a move to a screen of another

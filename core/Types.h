@@ -3,6 +3,7 @@
 // of its properties and the scale's option set.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
@@ -78,6 +79,12 @@ struct TRect {
     bool IsEmpty() const { return Left >= Right || Top >= Bottom; }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
+
+// The pixels both boxes hold; empty when they share none.
+inline TRect Intersect(const TRect& A, const TRect& B) {
+    return {std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+            std::min(A.Bottom, B.Bottom)};
+}
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 enum TBorderStyle { bsNone, bsSingle };

@@ -369,8 +369,7 @@ void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
     // boxes, each pixel once, where two bounding boxes would cover the
     // square a slanted needle spans.
     const auto shown = [&](const TRect& r) {
-        const TRect box{std::max(r.Left, widget.Left), std::max(r.Top, widget.Top),
-                        std::min(r.Right, widget.Right), std::min(r.Bottom, widget.Bottom)};
+        const TRect box = Intersect(r, widget);
         return box.IsEmpty() ? QRect() : QRect(box.Left + at.x(), box.Top + at.y(), box.Width(), box.Height());
     };
     std::vector<QRect> parts, boxes;

@@ -124,8 +124,7 @@ void TRondex::InvalidateNeedleArea(const TRect& Before, const TRect& After) {
     // Held to the control, so that no neighbour's area is marked.
     const TRect client = FControl->ClientRect();
     for (const TRect* r : {&Before, &After}) {
-        const TRect box{std::max(r->Left, client.Left), std::max(r->Top, client.Top),
-                        std::min(r->Right, client.Right), std::min(r->Bottom, client.Bottom)};
+        const TRect box = Intersect(*r, client);
         if (!box.IsEmpty())
             FControl->damage(FL_DAMAGE_USER1, FControl->x() + box.Left, FControl->y() + box.Top,
                              box.Width(), box.Height());
