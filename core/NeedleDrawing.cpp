@@ -17,6 +17,7 @@ namespace {
 struct TNeedlePose {
     std::int64_t X0, Y0; // pivot in control coordinates
     std::int64_t L;      // length to the tip
+    Extended Angle;      // the needle's direction, in degrees
     Extended C, S;       // cos and sin of the needle's direction
     Extended PC, PS;     // cos and sin of the direction a quarter turn back
     std::int32_t TipX(std::int64_t length) const { return Round(Extended(X0) - Extended(length) * C); }
@@ -98,9 +99,9 @@ void DrawAntiAliased(const TNeedle& n, const TRondexBase& g, const TPixelBuffer&
 
 // Where the needle points and how long it is, as both forms and the bounds
 // work it out; empty when the needle draws nothing at all.
-std::optional<TNeedlePose> PoseOf(const TNeedle& n, const TRect& Rect, Extended StartAngle,
-                                  std::int32_t CenterX, std::int32_t CenterY,
-                                  std::int32_t DialRadius) {
+std::optional<TNeedlePose> PoseOf(const TNeedle& n, TNeedleAim& Aim, const TRect& Rect,
+                                  Extended StartAngle, std::int32_t CenterX,
+                                  std::int32_t CenterY, std::int32_t DialRadius) {
     const TRondexBase* gauge = n.Gauge();
     if (!n.Visible() || Rect.IsEmpty() || !gauge) return std::nullopt;
     const TScale& scale = gauge->Scale();
@@ -111,15 +112,20 @@ std::optional<TNeedlePose> PoseOf(const TNeedle& n, const TRect& Rect, Extended 
     const Extended v = scale.Direction() == sdCW ? drawn : scale.Min() + scale.Max() - drawn;
     // Not clamped: a position outside the range points past the scale's ends.
     const Extended t = base + scale.Angle() * v / range;
-    // An infinite position has no direction. Its NaN sines would round every
-    // point to the control's corner, so the needle shrinks to a stub at the
-    // pivot instead.
-    const bool aimed = std::isfinite(t);
-    const auto dir = [aimed](Extended value) { return aimed ? value : Extended(0); };
-    return TNeedlePose{std::int64_t(CenterX) + Rect.Left, std::int64_t(CenterY) + Rect.Top,
+    const TNeedleAim::TSines& sines = Aim.At(t);
+    return TNeedlePose{std::int64_t(CenterX) + Rect.Left,
+                       std::int64_t(CenterY) + Rect.Top,
                        std::int64_t(DialRadius) + n.AdjustLength(),
-                       dir(CosDeg(t)), dir(SinDeg(t)), dir(CosDeg(t - 90)), dir(SinDeg(t - 90))};
+                       t,
+                       sines.C,
+                       sines.S,
+                       sines.PC,
+                       sines.PS};
 }
+
+// Equal and of the same sign, so that zeros of either sign, whose sines
+// differ in sign, never stand in for each other.
+bool SameValue(Extended A, Extended B) { return A == B && std::signbit(A) == std::signbit(B); }
 
 // The pixel box [Left, Right) x [Top, Bottom) around a set of points grown
 // by Margin, in 64 bits so that no sum of far-off corners overflows.
@@ -138,6 +144,21 @@ constexpr std::int64_t ShortestBand = 24;
 
 } // namespace
 
+const TNeedleAim::TSines& TNeedleAim::At(Extended Angle) {
+    // An infinite position has no direction. Its NaN sines would round every
+    // point to the control's corner, so the needle shrinks to a stub at the
+    // pivot instead.
+    static constexpr TSines Unaimed{0, 0, 0, 0};
+    if (!std::isfinite(Angle)) return Unaimed;
+    if (!FKnown || !SameValue(Angle, FAngle)) {
+        FKnown = false;
+        FSines = {CosDeg(Angle), SinDeg(Angle), CosDeg(Angle - 90), SinDeg(Angle - 90)};
+        FAngle = Angle;
+        FKnown = true;
+    }
+    return FSines;
+}
+
 TRect TNeedleFootprint::Box() const {
     if (Count == 0) return {};
     TRect box = Parts[0];
@@ -155,10 +176,17 @@ bool TNeedleFootprint::Meets(const TRect& Rect) const {
 
 TNeedleFootprint TNeedle::Footprint(const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
                                     std::int32_t CenterY, std::int32_t DialRadius) const {
-    TNeedleFootprint f;
-    const auto pose = PoseOf(*this, Rect, StartAngle, CenterX, CenterY, DialRadius);
-    if (!pose) return f;
+    const auto pose = PoseOf(*this, FAim, Rect, StartAngle, CenterX, CenterY, DialRadius);
+    if (!pose) return {};
     const TNeedlePose& p = *pose;
+    TFootprintMemo& memo = FFootprintMemo;
+    if (memo.Known && SameValue(memo.Angle, p.Angle) && memo.X0 == p.X0 && memo.Y0 == p.Y0 &&
+        memo.L == p.L && memo.Width == FWidth && memo.KnobVisible == FCenter->Visible() &&
+        memo.KnobRadius == FCenter->Radius())
+        return memo.Footprint;
+    memo.Known = false;
+    TNeedleFootprint& f = memo.Footprint;
+    f.Count = 0;
     // The same margins serve both forms, so a renderer bound or lost between
     // two paints never leaves a needle outside what is repainted. Each takes
     // what a stroke reaches past the needle's line (half the pen width, the
@@ -200,6 +228,9 @@ TNeedleFootprint TNeedle::Footprint(const TRect& Rect, Extended StartAngle, std:
     // Boxes clamped to the int range may come out empty far away.
     f.Count = int(std::remove_if(f.Parts, f.Parts + f.Count, [](const TRect& r) { return r.IsEmpty(); }) -
                   f.Parts);
+    memo.Angle = p.Angle, memo.X0 = p.X0, memo.Y0 = p.Y0, memo.L = p.L;
+    memo.Width = FWidth, memo.KnobRadius = FCenter->Radius(), memo.KnobVisible = FCenter->Visible();
+    memo.Known = true;
     return f;
 }
 
@@ -210,7 +241,7 @@ TRect TNeedle::Bounds(const TRect& Rect, Extended StartAngle, std::int32_t Cente
 
 void TNeedle::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
                    std::int32_t CenterY, std::int32_t DialRadius) {
-    const auto pose = PoseOf(*this, Rect, StartAngle, CenterX, CenterY, DialRadius);
+    const auto pose = PoseOf(*this, FAim, Rect, StartAngle, CenterX, CenterY, DialRadius);
     if (!pose) return;
     const TRondexBase* gauge = Gauge();
     if (gauge->AntiAliased()) {

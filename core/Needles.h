@@ -92,6 +92,27 @@ private:
     TColor FPenColor = 0, FBrushColor = 0;
 };
 
+// The cosines and sines of a needle's direction t and of t - 90 degrees, as
+// the pose of every footprint and drawing uses them, kept for the last angle
+// asked for. A move works out the same pose for its repaint request, for the
+// paint's footprint and for the drawing, and each long-double sine reduces
+// its argument the long way.
+class RONDEX_EXPORT TNeedleAim {
+public:
+    struct TSines {
+        Extended C = 1, S = 0, PC = 1, PS = 0;
+    };
+    // Those of Angle, worked out anew unless Angle is the very value, sign
+    // of zero included, asked for last; an infinite or NaN angle has no
+    // direction and gives zeros.
+    const TSines& At(Extended Angle);
+
+private:
+    Extended FAngle = 0;
+    bool FKnown = false;
+    TSines FSines;
+};
+
 class RONDEX_EXPORT TNeedle : public TCollectionItem {
 public:
     static constexpr const char* StaticClassName = "TNeedle";
@@ -167,6 +188,19 @@ private:
     TNeedleFootprint FShownFootprint;
     bool FShownKnown = false;
     TKnobImage FKnobImage;
+    // Kept by Footprint and Draw, which are const for their callers.
+    mutable TNeedleAim FAim;
+    // The last footprint worked out, with the pose (angle, pivot, length),
+    // the width and the knob it came from: a move asks for the same one for
+    // its repaint request and for the paint.
+    struct TFootprintMemo {
+        Extended Angle = 0;
+        std::int64_t X0 = 0, Y0 = 0, L = 0;
+        std::int32_t Width = 0, KnobRadius = 0;
+        bool KnobVisible = false, Known = false;
+        TNeedleFootprint Footprint;
+    };
+    mutable TFootprintMemo FFootprintMemo;
     // Sets the drawn needle off from From towards Position, or puts it there.
     void Follow(Extended From);
     // One frame of the motion; Tolerance is the distance, in scale units,
