@@ -100,8 +100,8 @@ void DrawAntiAliased(const TNeedle& n, const TRondexBase& g, const TPixelBuffer&
 // Where the needle points and how long it is, as both forms and the bounds
 // work it out; empty when the needle draws nothing at all.
 std::optional<TNeedlePose> PoseOf(const TNeedle& n, TNeedleAim& Aim, const TRect& Rect,
-                                  Extended StartAngle, std::int32_t CenterX,
-                                  std::int32_t CenterY, std::int32_t DialRadius) {
+                                  Extended StartAngle, std::int32_t CenterX, std::int32_t CenterY,
+                                  std::int32_t DialRadius) {
     const TRondexBase* gauge = n.Gauge();
     if (!n.Visible() || Rect.IsEmpty() || !gauge) return std::nullopt;
     const TScale& scale = gauge->Scale();
@@ -125,7 +125,9 @@ std::optional<TNeedlePose> PoseOf(const TNeedle& n, TNeedleAim& Aim, const TRect
 
 // Equal and of the same sign, so that zeros of either sign, whose sines
 // differ in sign, never stand in for each other.
-bool SameValue(Extended A, Extended B) { return A == B && std::signbit(A) == std::signbit(B); }
+bool SameValue(Extended A, Extended B) {
+    return A == B && std::signbit(A) == std::signbit(B);
+}
 
 // The pixel box [Left, Right) x [Top, Bottom) around a set of points grown
 // by Margin, in 64 bits so that no sum of far-off corners overflows.

@@ -517,6 +517,70 @@ TEST_F(DrawingTest, HiddenKnobAndHiddenNeedle) {
     EXPECT_THAT(canvas.Log(), IsEmpty());
 }
 
+// A needle keeps the sines and the footprint of its last pose. After any
+// change it must draw and bound exactly what a needle that never drew
+// before draws and bounds in the same state.
+TEST_F(DrawingTest, KeptPoseFollowsEveryChange) {
+    using TChange = void (*)(TTestGauge&, TDial&);
+    const std::pair<const char*, TChange> rows[] = {
+        {"position", [](TTestGauge& g, TDial&) { g.Needles().Items(0).SetPosition(63); }},
+        {"scale angle", [](TTestGauge& g, TDial&) { g.Scale().SetAngle(200); }},
+        {"scale minimum", [](TTestGauge& g, TDial&) { g.Scale().SetMin(-40); }},
+        {"scale maximum", [](TTestGauge& g, TDial&) { g.Scale().SetMax(90); }},
+        {"direction", [](TTestGauge& g, TDial&) { g.Scale().SetDirection(sdCCW); }},
+        {"start angle", [](TTestGauge&, TDial& d) { d.StartAngle = -30; }},
+        {"centre", [](TTestGauge&, TDial& d) { d.CenterX = 90, d.CenterY = 120; }},
+        {"drawing area",
+         [](TTestGauge&, TDial& d) {
+             d.Rect = {7, 3, 207, 203};
+         }},
+        {"dial radius", [](TTestGauge&, TDial& d) { d.DialRadius = 60; }},
+        {"length", [](TTestGauge& g, TDial&) { g.Needles().Items(0).SetAdjustLength(-25); }},
+        {"width", [](TTestGauge& g, TDial&) { g.Needles().Items(0).SetWidth(9); }},
+        {"shape", [](TTestGauge& g, TDial&) { g.Needles().Items(0).SetShape(nsStraight); }},
+        {"knob radius", [](TTestGauge& g, TDial&) { g.Needles().Items(0).Center().SetRadius(30); }},
+        {"knob hidden",
+         [](TTestGauge& g, TDial&) { g.Needles().Items(0).Center().SetVisible(false); }},
+        {"needle hidden", [](TTestGauge& g, TDial&) { g.Needles().Items(0).SetVisible(false); }},
+        {"infinite position",
+         [](TTestGauge& g, TDial&) {
+             g.Needles().Items(0).SetPosition(std::numeric_limits<Extended>::infinity());
+         }},
+    };
+    const auto footprint = [](const TNeedle& n, const TDial& d) {
+        const TNeedleFootprint f =
+            n.Footprint(d.Rect, d.StartAngle, d.CenterX, d.CenterY, d.DialRadius);
+        std::vector<std::string> out;
+        for (const TRect& r : f)
+            out.push_back(Call("Box", {r.Left, r.Top, r.Right, r.Bottom}));
+        return out;
+    };
+    const auto draw = [](TNeedle& n, const TDial& d) {
+        TRecordingCanvas c;
+        n.Draw(c, d.Rect, d.StartAngle, d.CenterX, d.CenterY, d.DialRadius);
+        return c.Log();
+    };
+    for (const auto& [name, change] : rows) {
+        SCOPED_TRACE(name);
+        TTestGauge kept, fresh;
+        for (TTestGauge* g : {&kept, &fresh})
+            g->Needles().Items(0).SetPosition(37);
+        TDial d;
+        TNeedle& k = kept.Needles().Items(0);
+        const auto before = footprint(k, d);
+        const auto drawnBefore = draw(k, d);
+        change(kept, d);
+        TDial fd;
+        change(fresh, fd);
+        const auto after = footprint(k, d);
+        const auto drawn = draw(k, d);
+        EXPECT_EQ(after, footprint(fresh.Needles().Items(0), fd));
+        EXPECT_EQ(drawn, draw(fresh.Needles().Items(0), fd));
+        // Every change here shows, so a kept pose left stale would too.
+        EXPECT_TRUE(after != before || drawn != drawnBefore);
+    }
+}
+
 // --- Bad input -------------------------------------------------------------------------
 
 TEST_F(DrawingTest, HugeTickCountsStayBounded) {
