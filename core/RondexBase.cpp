@@ -251,13 +251,7 @@ void TRondexBase::PaintFramesAndScale(TCanvas& Canvas, TRect& Rect, TDialGeometr
     Frame3D(Canvas, rect, color, color, FBorderWidth);
     bevel(FBevelInner);
 
-    // Frames wider than the control push Left past Right by up to 2^32, which
-    // TRect's own Width() and Height() cannot hold.
-    const auto extent = [](std::int32_t from, std::int32_t to) {
-        return ClampToInt32(std::int64_t(to) - from);
-    };
-    const TDialGeometry g = ComputeDialGeometry(*FScale, extent(rect.Left, rect.Right),
-                                                extent(rect.Top, rect.Bottom));
+    const TDialGeometry g = DialGeometry(rect);
     FScale->Draw(Canvas, rect, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
     Geometry = g;
 }
@@ -294,6 +288,29 @@ TRect TRondexBase::FramedArea(const TRect& ClientRect) const {
     return r;
 }
 
+TDialGeometry TRondexBase::DialGeometry(const TRect& Area) {
+    // Frames wider than the control push Left past Right by up to 2^32, which
+    // TRect's own Width() and Height() cannot hold.
+    const auto extent = [](std::int32_t from, std::int32_t to) {
+        return ClampToInt32(std::int64_t(to) - from);
+    };
+    const TScale& scale = *FScale;
+    const TGeometryKey key{extent(Area.Left, Area.Right),
+                           extent(Area.Top, Area.Bottom),
+                           scale.Width(),
+                           scale.Margin(),
+                           scale.Angle(),
+                           scale.AngleOffset(),
+                           scale.Align()};
+    if (!FGeometryKnown || !(key == FGeometryKey)) {
+        FGeometryKnown = false;
+        FGeometry = ComputeDialGeometry(scale, key.W, key.H);
+        FGeometryKey = key;
+        FGeometryKnown = true;
+    }
+    return FGeometry;
+}
+
 void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRect* Parts,
                              int Count) {
     // The layer holds the canvas's pixels, so a move to a screen of another
@@ -315,11 +332,7 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
         FLayerValid = true;
     }
     const TRect area = FramedArea(ClientRect);
-    const auto extent = [](std::int32_t from, std::int32_t to) {
-        return ClampToInt32(std::int64_t(to) - from);
-    };
-    const TDialGeometry g = ComputeDialGeometry(*FScale, extent(area.Left, area.Right),
-                                                extent(area.Top, area.Bottom));
+    const TDialGeometry g = DialGeometry(area);
     FShownArea = area;
     FShownGeometry = g;
 

@@ -243,6 +243,22 @@ private:
     void PaintFramesAndScale(TCanvas& Canvas, TRect& Rect, TDialGeometry& Geometry);
     // The drawing area the frames leave of ClientRect, as Frame3D shrinks it.
     TRect FramedArea(const TRect& ClientRect) const;
+    // ComputeDialGeometry for the drawing area Area, whose Right and Bottom
+    // may lie before its Left and Top when frames swallow it.
+    TDialGeometry DialGeometry(const TRect& Area);
+
+    // The last dial geometry worked out and all it came from: every paint
+    // asks for the same one, and its sines cost more than the rest of the
+    // paint's own work.
+    struct TGeometryKey {
+        std::int32_t W = 0, H = 0;
+        std::int32_t Width = 0, Margin = 0, Angle = 0, AngleOffset = 0;
+        TScaleAlignment Align = saCenter;
+        friend bool operator==(const TGeometryKey&, const TGeometryKey&) = default;
+    };
+    TGeometryKey FGeometryKey;
+    TDialGeometry FGeometry;
+    bool FGeometryKnown = false;
 
     TBitmap FLayer;
     TLayerKey FLayerKey;

@@ -176,6 +176,36 @@ TEST_F(DrawingTest, DialGeometryForEveryAlignmentReachesScaleAndNeedles) {
     }
 }
 
+// The gauge keeps the dial geometry of its last paint. After any change of
+// what it comes from, a paint must draw what a gauge that never painted
+// before draws in the same state.
+TEST_F(DrawingTest, KeptDialGeometryFollowsEveryChange) {
+    using TChange = void (*)(TTestGauge&, TRect&);
+    const std::pair<const char*, TChange> rows[] = {
+        {"scale width", [](TTestGauge& g, TRect&) { g.Scale().SetWidth(30); }},
+        {"margin", [](TTestGauge& g, TRect&) { g.Scale().SetMargin(20); }},
+        {"angle", [](TTestGauge& g, TRect&) { g.Scale().SetAngle(120); }},
+        {"angle offset", [](TTestGauge& g, TRect&) { g.Scale().SetAngleOffset(15); }},
+        {"alignment", [](TTestGauge& g, TRect&) { g.Scale().SetAlign(saLeftBottom); }},
+        {"frame", [](TTestGauge& g, TRect&) { g.SetBorderWidth(9); }},
+        {"width of the control", [](TTestGauge&, TRect& r) { r.Right = 150; }},
+        {"height of the control", [](TTestGauge&, TRect& r) { r.Bottom = 260; }},
+    };
+    for (const auto& [name, change] : rows) {
+        SCOPED_TRACE(name);
+        TTestGauge kept, fresh;
+        TRect client{0, 0, 200, 200}, freshClient = client;
+        TRecordingCanvas before, after, direct;
+        kept.Paint(before, client);
+        change(kept, client);
+        kept.Paint(after, client);
+        change(fresh, freshClient);
+        fresh.Paint(direct, freshClient);
+        EXPECT_EQ(after.Log(), direct.Log());
+        EXPECT_NE(after.Calls("Polygon"), before.Calls("Polygon"));
+    }
+}
+
 TEST_F(DrawingTest, PaintRebuildsOnlyWhenDirty) {
     gauge.Paint(canvas, {0, 0, 200, 200});
     ASSERT_FALSE(gauge.Scale().Dirty());
