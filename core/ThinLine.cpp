@@ -144,11 +144,19 @@ bool TThinStroker::Line(double x1f, double y1f, double x2f, double y2f, int Caps
     }
     FLastDir = dir;
     FLastAxisAligned = axisAligned;
-    do {
-        const TPixel p = pixel(v >> 16, u);
-        FSink.Plot(p.X, p.Y);
-        v += vinc;
-    } while (++u < us);
+    // The walk is the hottest loop of a plain needle: one loop for each axis,
+    // so the choice is not made again at every pixel.
+    if (vertical) {
+        do {
+            FSink.Plot(v >> 16, u);
+            v += vinc;
+        } while (++u < us);
+    } else {
+        do {
+            FSink.Plot(u, v >> 16);
+            v += vinc;
+        } while (++u < us);
+    }
     FLast = last;
     return true;
 }
