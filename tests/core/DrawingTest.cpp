@@ -931,4 +931,20 @@ TEST_F(AntiAliasedDrawingTest, NonFinitePositionsStillDraw) {
     }
 }
 
+// Fill writes whole blocks of pixels and then the rest one by one: sizes
+// around a block's length show a pixel it leaves (or, under the address
+// sanitizer, one it writes past).
+TEST(BitmapFill, SetsEveryPixel) {
+    for (const auto& [w, h] : {std::pair{1, 1}, {15, 1}, {16, 1}, {17, 1}, {5, 7}, {33, 3}}) {
+        SCOPED_TRACE(::testing::Message() << w << 'x' << h);
+        TBitmap b(w, h);
+        b.Fill(0x80402010u);
+        for (std::int32_t y = 0; y < h; ++y)
+            for (std::int32_t x = 0; x < w; ++x) ASSERT_EQ(b.Pixel(x, y), 0x80402010u) << x << ',' << y;
+    }
+    TBitmap empty;
+    empty.Fill(0xFFFFFFFFu);
+    EXPECT_EQ(empty.Width(), 0);
+}
+
 } // namespace
