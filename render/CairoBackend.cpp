@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -326,10 +327,31 @@ bool SameIgnoringCase(const char* a, const std::string& b) {
     return !a[i] && i == b.size();
 }
 
+// The names of the families found installed since the renderer was bound.
+// Listing costs fontconfig a pass over every installed font, more than all
+// the ticks of a scale, and every rebuild of a scale asks for its family.
+// Only finds are kept: a family installed while the program runs is seen as
+// soon as it is there, one removed counts as installed until the renderer is
+// bound again.
+std::mutex FamiliesLock;
+std::vector<std::string> FoundFamilies;
+
+bool FoundBefore(const std::string& name) {
+    const std::lock_guard lock(FamiliesLock);
+    return std::any_of(FoundFamilies.begin(), FoundFamilies.end(),
+                       [&](const std::string& f) { return SameIgnoringCase(f.c_str(), name); });
+}
+
+void ForgetFamilies() {
+    const std::lock_guard lock(FamiliesLock);
+    FoundFamilies.clear();
+}
+
 // Whether fontconfig lists a family of exactly that name. FcFontList applies
 // no substitution, unlike a match, which always finds some font.
 bool FamilyInstalled(const std::string& name) {
     if (name.empty()) return false;
+    if (FoundBefore(name)) return true;
     FcPattern* pattern = C.FcPatternCreate();
     FcObjectSet* objects = C.FcObjectSetCreate();
     bool found = false;
@@ -350,6 +372,10 @@ bool FamilyInstalled(const std::string& name) {
     }
     if (objects) C.FcObjectSetDestroy(objects);
     if (pattern) C.FcPatternDestroy(pattern);
+    if (found) {
+        const std::lock_guard lock(FamiliesLock);
+        FoundFamilies.push_back(name);
+    }
     return found;
 }
 
@@ -864,11 +890,13 @@ bool Complete(const TCairoApi& Api) {
 }
 
 void Install(const TCairoApi& Api) {
+    ForgetFamilies();
     C = Api;
     Ready = true;
 }
 
 void Clear() {
+    ForgetFamilies();
     Ready = false;
     C = TCairoApi{};
 }
