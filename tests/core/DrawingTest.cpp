@@ -623,6 +623,19 @@ TEST_F(DrawingTest, ValueTextsKeepEveryDigit) {
     EXPECT_EQ(gauge.FormatValue(2.5L, 1), "2.5");
 }
 
+// Texts up to a few dozen characters are formatted in one pass into a
+// buffer, longer ones again at their length: around the buffer's size every
+// digit still comes out.
+TEST_F(DrawingTest, ValueTextsAroundTheFormattingBufferKeepEveryDigit) {
+    for (int exponent = 58; exponent <= 66; ++exponent)
+        for (const std::int32_t decimals : {0, 3}) {
+            const Extended value = -std::pow(10.0L, Extended(exponent)) / 3;
+            std::vector<char> expected(256);
+            std::snprintf(expected.data(), expected.size(), "%.*Lf", decimals, value);
+            EXPECT_EQ(gauge.FormatValue(value, decimals), expected.data()) << exponent;
+        }
+}
+
 TEST_F(DrawingTest, NonFiniteAndHugePositionsStillDraw) {
     for (const Extended position :
          {std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity(),
