@@ -545,7 +545,7 @@ double FlatStrokeWidth(GpGraphics& g, const GpPen& Pen, double x1, double y1, do
     // Across any direction the corners below spread at least the shorter
     // side, 2 more than the surface's: a pen narrower than that neither holds
     // them all nor reaches past the farthest, whatever the line.
-    if (width < std::min(g.Width, g.Height) + 1) return width;
+    if (width < std::min(g.Width, g.Height) + 1.0) return width;
     double lateral = 0;
     bool along = true;
     for (const double cx : {-1.5, g.Width + 0.5})
