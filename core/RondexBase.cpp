@@ -126,13 +126,21 @@ TColor TRondexBase::SystemColor(int Index) const { return ClassicSystemColor(Ind
 
 std::string TRondexBase::FormatValue(Extended Value, std::int32_t Decimals) const {
     const int digits = std::clamp(Decimals, 0, 9);
-    // A value near the top of the extended range has over 4900 digits; the
-    // first call only measures them.
-    const int length = std::snprintf(nullptr, 0, "%.*Lf", digits, Value);
+    // A value near the top of the extended range has over 4900 digits; one
+    // that does not fit the buffer is formatted again at its length. A scale
+    // formats every value each rebuild, and formatting an extended value
+    // costs thousands of instructions.
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*Lf", digits, Value);
     if (length <= 0) return std::string();
-    std::string text(std::size_t(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*Lf", digits, Value);
-    text.resize(std::size_t(length));
+    std::string text;
+    if (std::size_t(length) < sizeof buffer) {
+        text.assign(buffer, std::size_t(length));
+    } else {
+        text.assign(std::size_t(length) + 1, '\0');
+        std::snprintf(text.data(), text.size(), "%.*Lf", digits, Value);
+        text.resize(std::size_t(length));
+    }
     // printf follows the C locale's separator, which a host may have set.
     const std::string_view point = std::localeconv()->decimal_point;
     const std::string_view all(text);

@@ -596,58 +596,79 @@ private:
                             Reach, Draw);
     }
 
-    // A tick's line from radius R1 to R2, or its disc around (X, Y), and how
-    // it lies over the image. Past the image's farthest corner a line shows
-    // nothing, and stopping it there keeps its direction within the int
-    // range. The centre may lie anywhere in the int range: in 64 bits, as a
-    // disc as large as the int range would cost a canvas its whole outline
-    // while only how it meets the image matters.
+    // What the marks of one tick loop share. Past the image's farthest
+    // corner a line shows nothing, and stopping it there keeps its direction
+    // within the int range. Plain canvases round ends to pixels and may widen
+    // a pen to one; the renderer puts pixel centres on integers.
+    struct TTickLoop {
+        const TTicks& Ticks;
+        bool Plain;
+        Extended R1, R2;
+        Extended Pen, Doubt, X0;
+        // A band narrower than the image's shorter side cannot hold all its
+        // corners, whichever way it turns: across a direction (ux, uy) the
+        // corners spread W |uy| + H |ux|, never less than that side. The
+        // pixel to spare is far beyond the rounding of the test it spares.
+        bool MayHold;
+    };
+
+    TTickLoop TickLoop(bool Plain, const TTicks& ticks) const {
+        const std::int64_t L = ticks.Length();
+        const Extended reach =
+            std::hypot(Extended(std::max<std::int64_t>(CX, std::int64_t(W) - CX)),
+                       Extended(std::max<std::int64_t>(CY, std::int64_t(H) - CY))) +
+            Extended(ticks.Width()) + 2;
+        const auto cut = [reach](Extended r) { return std::clamp(r, -reach, reach); };
+        const Extended pen = Plain ? std::max<Extended>(ticks.Width(), 1) : Extended(ticks.Width());
+        const Extended doubt = Plain ? 2 : 1;
+        return {ticks,        Plain, cut(Extended(Rt - L)), cut(Extended(Rt)), pen, doubt,
+                Plain ? 0 : -0.5L, Extended(std::min(W, H)) <= pen - 2 * doubt + 1};
+    }
+
+    // A tick's line from radius R1 to R2 along the direction (Cos, Sin) of
+    // its angle, or its disc around (X, Y), and how it lies over the image.
+    // The centre may lie anywhere in the int range: in 64 bits, as a disc as
+    // large as the int range would cost a canvas its whole outline while only
+    // how it meets the image matters.
     struct TTickMark {
-        Extended R1 = 0, R2 = 0;
+        Extended Cos = 0, Sin = 0;
         std::int64_t X = 0, Y = 0;
         TCircleCover Cover = TCircleCover::Part;
     };
 
-    TTickMark TickMark(bool Plain, const TTicks& ticks, Extended t) const {
+    TTickMark TickMark(const TTickLoop& l, Extended t) const {
         TTickMark m;
-        const std::int64_t L = ticks.Length();
-        // Plain canvases round ends to pixels and may widen a pen to one;
-        // the renderer puts pixel centres on integers.
-        const Extended x0 = Plain ? 0 : -0.5L, y0 = x0, doubt = Plain ? 2 : 1;
-        const Extended pen = Plain ? std::max<Extended>(ticks.Width(), 1) : Extended(ticks.Width());
-        if (ticks.Shape() == tsLine) {
-            const Extended reach =
-                std::hypot(Extended(std::max<std::int64_t>(CX, std::int64_t(W) - CX)),
-                           Extended(std::max<std::int64_t>(CY, std::int64_t(H) - CY))) +
-                Extended(ticks.Width()) + 2;
-            const auto cut = [reach](Extended r) { return std::clamp(r, -reach, reach); };
-            m.R1 = cut(Extended(Rt - L)), m.R2 = cut(Extended(Rt));
+        // Once a tick: the angle's cosine and sine are most of a mark's
+        // arithmetic.
+        m.Cos = CosDeg(t), m.Sin = SinDeg(t);
+        const Extended x0 = l.X0, y0 = x0, doubt = l.Doubt;
+        if (l.Ticks.Shape() == tsLine) {
+            if (!l.MayHold) return m;
             // The band holds the image when every corner lies within it.
-            const Extended ux = -CosDeg(t), uy = -SinDeg(t);
-            const Extended lo = std::min(m.R1, m.R2) + doubt, hi = std::max(m.R1, m.R2) - doubt;
+            const Extended ux = -m.Cos, uy = -m.Sin;
+            const Extended lo = std::min(l.R1, l.R2) + doubt, hi = std::max(l.R1, l.R2) - doubt;
             bool all = true;
             for (const Extended x : {x0, x0 + W})
                 for (const Extended y : {y0, y0 + H}) {
                     const Extended px = x - CX, py = y - CY, along = px * ux + py * uy;
                     all = all && along >= lo && along <= hi &&
-                          std::fabs(px * uy - py * ux) <= pen / 2 - doubt;
+                          std::fabs(px * uy - py * ux) <= l.Pen / 2 - doubt;
                 }
             m.Cover = all ? TCircleCover::All : TCircleCover::Part;
             return m;
         }
-        m.X = Round64(PointX(CX, Extended(Rt), t));
-        m.Y = Round64(PointY(CY, Extended(Rt), t));
+        m.X = Round64(Extended(CX) - Extended(Rt) * m.Cos);
+        m.Y = Round64(Extended(CY) - Extended(Rt) * m.Sin);
         // A plain pen's band reaches half a pen beyond the brush's disc, both
         // in the tick's colour; a canvas approximates a circle within a
         // thousandth of its radius.
-        const Extended reach = Extended(L) + (Plain ? pen / 2 : 0);
+        const Extended reach = Extended(l.Ticks.Length()) + (l.Plain ? l.Pen / 2 : 0);
         m.Cover = CircleCover<Extended>(Extended(m.X), Extended(m.Y), 0, reach, x0, y0, x0 + W,
-                                        y0 + H, doubt + (Plain ? reach / 1000 : 0));
+                                        y0 + H, doubt + (l.Plain ? reach / 1000 : 0));
         return m;
     }
 
-    void TickShape(TCanvas* c, TAntiAliasedPass* p, const TTicks& ticks, Extended t) {
-        const TTickMark m = TickMark(c != nullptr, ticks, t);
+    void TickShape(TCanvas* c, TAntiAliasedPass* p, const TTickLoop& l, const TTickMark& m) {
         if (m.Cover == TCircleCover::None) return;
         // A tick that holds the whole image paints it in the tick's colour.
         // Of a run of them with nothing drawn in between, each after the
@@ -665,10 +686,10 @@ private:
             return;
         }
         CoveringRun = 0;
-        const std::int64_t L = ticks.Length();
-        if (ticks.Shape() == tsLine) {
-            const Extended x1 = PointX(CX, m.R1, t), y1 = PointY(CY, m.R1, t);
-            const Extended x2 = PointX(CX, m.R2, t), y2 = PointY(CY, m.R2, t);
+        const std::int64_t L = l.Ticks.Length();
+        if (l.Ticks.Shape() == tsLine) {
+            const Extended x1 = CX - l.R1 * m.Cos, y1 = CY - l.R1 * m.Sin;
+            const Extended x2 = CX - l.R2 * m.Cos, y2 = CY - l.R2 * m.Sin;
             if (c) {
                 c->MoveTo(Round(x1), Round(y1));
                 c->LineTo(Round(x2), Round(y2));
@@ -702,10 +723,11 @@ private:
         }
         const std::int64_t N = std::int64_t(minor.Count()) * S.FTicksMajor.Count();
         const bool majors = S.FOptions.Contains(soShowMajorTicks);
+        const TTickLoop loop = TickLoop(c != nullptr, minor);
         ForEachPosition(N, TickReach(minor), [&](std::int64_t k) {
             // A major tick stands there.
             if (majors && k % minor.Count() == 0) return;
-            TickShape(c, p, minor, TickAngle(k, N));
+            TickShape(c, p, loop, TickMark(loop, TickAngle(k, N)));
         });
     }
 
@@ -745,18 +767,18 @@ private:
             if (pending >= 0) DrawValue(c, p, pending, N, TickAngle(pending, N));
             pending = -1;
         };
+        const TTickLoop loop = TickLoop(c != nullptr, major);
         if (ticks || !thin) ForEachPosition(N, reach, [&](std::int64_t i) {
-            const Extended t = TickAngle(i, N);
             if (ticks) {
-                if (pending >= 0 && TickMark(c != nullptr, major, t).Cover == TCircleCover::All)
-                    pending = -1;
+                const TTickMark m = TickMark(loop, TickAngle(i, N));
+                if (pending >= 0 && m.Cover == TCircleCover::All) pending = -1;
                 drawPending();
                 // The value text below leaves the brush clear.
                 if (c && major.Shape() == tsCircle) {
                     c->SetBrushColor(color);
                     c->SetBrushStyle(bsSolid);
                 }
-                TickShape(c, p, major, t);
+                TickShape(c, p, loop, m);
             }
             if (!values || thin) return;
             if (i == 0 && S.FOptions.Contains(soHideFirstValue)) return;

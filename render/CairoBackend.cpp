@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ struct GpGraphics {
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     double ScaleX = 1, ScaleY = 1;
+    // What the context was last given, so that a call repeating it skips
+    // cairo's work: a new pattern per colour, and a font size, even the same
+    // one, makes cairo look its scaled font up again. The context holds a
+    // reference to the face, so no other face can take its address.
+    cairo_antialias_t Antialias = CAIRO_ANTIALIAS_DEFAULT;
+    std::uint32_t Source = 0;
+    bool SourceKnown = false;
+    cairo_font_face_t* Face = nullptr;
+    double FontPixels = 0;
 };
 
 struct GpPen {
@@ -74,6 +84,13 @@ void SetSource(cairo_t* cr, std::uint32_t argb) {
                             (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
 }
 
+void SetSource(GpGraphics& g, std::uint32_t argb) {
+    if (g.SourceKnown && g.Source == argb) return;
+    SetSource(g.Cr, argb);
+    g.Source = argb;
+    g.SourceKnown = true;
+}
+
 template <class... T> bool Finite(T... v) {
     return (std::isfinite(double(v)) && ...);
 }
@@ -118,14 +135,22 @@ cairo_t* CreateContext(cairo_surface_t* Surface, double ScaleX = 1, double Scale
 // between our calls, so cairo must forget what it knows of them first and
 // hand them back complete at the end. A context that cairo put into an error
 // state would refuse every later call, so it is replaced.
+//
+// The context's state is not saved around a call: every call sets what it
+// draws with (colour, line width and cap, font) and leaves the matrix, the
+// operator, the fill rule and the joins as it found them, so a later call
+// sees nothing of an earlier one but its pixels. Saving and restoring cost
+// more than most of those settings, and dropped the font cairo had scaled.
 class TScope {
 public:
     explicit TScope(GpGraphics& g) : G(g) {
         C.cairo_surface_mark_dirty(G.Surface);
-        C.cairo_save(G.Cr);
-        C.cairo_set_antialias(G.Cr, G.Smoothing == SmoothingAntiAlias ? CAIRO_ANTIALIAS_DEFAULT
-                                                                      : CAIRO_ANTIALIAS_NONE);
-        C.cairo_new_path(G.Cr);
+        const cairo_antialias_t antialias =
+            G.Smoothing == SmoothingAntiAlias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE;
+        if (antialias != G.Antialias) {
+            C.cairo_set_antialias(G.Cr, antialias);
+            G.Antialias = antialias;
+        }
     }
     ~TScope() { Finish(); }
     TScope(const TScope&) = delete;
@@ -135,11 +160,13 @@ public:
         if (Done) return Result;
         Done = true;
         C.cairo_new_path(G.Cr);
-        C.cairo_restore(G.Cr);
         C.cairo_surface_flush(G.Surface);
         if (C.cairo_status(G.Cr) != CAIRO_STATUS_SUCCESS) {
             C.cairo_destroy(G.Cr);
             G.Cr = CreateContext(G.Surface, G.ScaleX, G.ScaleY);
+            G.Antialias = CAIRO_ANTIALIAS_DEFAULT;
+            G.SourceKnown = false;
+            G.Face = nullptr;
             ApplyTextHint(G);
             Result = GenericError;
         }
@@ -197,13 +224,21 @@ void DrawCap(cairo_t* cr, std::int32_t cap, const TEnd& e, double width) {
 // is left of it. A translucent pen draws into a group first, so the line and
 // a disc over it do not darken where they overlap.
 template <class Path>
-void StrokeOpen(cairo_t* cr, const GpPen& pen, const TEnd& start, const TEnd& end,
+void StrokeOpen(GpGraphics& g, const GpPen& pen, const TEnd& start, const TEnd& end,
                 const Path& TrimmedPath) {
+    cairo_t* cr = g.Cr;
     const double width = PenWidth(pen);
     const double alpha = (pen.Argb >> 24) / 255.0;
     const bool group = alpha < 1 && (IsAnchor(pen.StartCap) || IsAnchor(pen.EndCap));
-    if (group) C.cairo_push_group(cr);
-    SetSource(cr, group ? pen.Argb | 0xFF000000u : pen.Argb);
+    if (group) {
+        // The group draws with a source of its own, and leaves the group
+        // itself as the context's source.
+        C.cairo_push_group(cr);
+        g.SourceKnown = false;
+        SetSource(cr, pen.Argb | 0xFF000000u);
+    } else {
+        SetSource(g, pen.Argb);
+    }
     C.cairo_set_line_width(cr, width);
     C.cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     if (TrimmedPath(CapTrim(pen.StartCap, width), CapTrim(pen.EndCap, width))) C.cairo_stroke(cr);
@@ -268,9 +303,12 @@ std::vector<std::string> Lines(const char16_t* text, std::size_t n) {
     return lines;
 }
 
-void SelectFont(cairo_t* cr, const GpFont& f) {
-    C.cairo_set_font_face(cr, f.Face);
-    C.cairo_set_font_size(cr, f.Pixels);
+void SelectFont(GpGraphics& g, const GpFont& f) {
+    if (g.Face == f.Face && g.FontPixels == f.Pixels) return;
+    C.cairo_set_font_face(g.Cr, f.Face);
+    C.cairo_set_font_size(g.Cr, f.Pixels);
+    g.Face = f.Face;
+    g.FontPixels = f.Pixels;
 }
 
 double Advance(cairo_t* cr, const std::string& line) {
@@ -289,10 +327,31 @@ bool SameIgnoringCase(const char* a, const std::string& b) {
     return !a[i] && i == b.size();
 }
 
+// The names of the families found installed since the renderer was bound.
+// Listing costs fontconfig a pass over every installed font, more than all
+// the ticks of a scale, and every rebuild of a scale asks for its family.
+// Only finds are kept: a family installed while the program runs is seen as
+// soon as it is there, one removed counts as installed until the renderer is
+// bound again.
+std::mutex FamiliesLock;
+std::vector<std::string> FoundFamilies;
+
+bool FoundBefore(const std::string& name) {
+    const std::lock_guard lock(FamiliesLock);
+    return std::any_of(FoundFamilies.begin(), FoundFamilies.end(),
+                       [&](const std::string& f) { return SameIgnoringCase(f.c_str(), name); });
+}
+
+void ForgetFamilies() {
+    const std::lock_guard lock(FamiliesLock);
+    FoundFamilies.clear();
+}
+
 // Whether fontconfig lists a family of exactly that name. FcFontList applies
 // no substitution, unlike a match, which always finds some font.
 bool FamilyInstalled(const std::string& name) {
     if (name.empty()) return false;
+    if (FoundBefore(name)) return true;
     FcPattern* pattern = C.FcPatternCreate();
     FcObjectSet* objects = C.FcObjectSetCreate();
     bool found = false;
@@ -313,6 +372,10 @@ bool FamilyInstalled(const std::string& name) {
     }
     if (objects) C.FcObjectSetDestroy(objects);
     if (pattern) C.FcPatternDestroy(pattern);
+    if (found) {
+        const std::lock_guard lock(FamiliesLock);
+        FoundFamilies.push_back(name);
+    }
     return found;
 }
 
@@ -465,7 +528,7 @@ void VisibleDiscPath(const GpGraphics& g, double cx, double cy, double r) {
 // Fills the whole surface with Argb, for a shape that covers it.
 TStatus FillSurface(GpGraphics& g, std::uint32_t Argb) {
     TScope scope(g);
-    SetSource(g.Cr, Argb);
+    SetSource(g, Argb);
     C.cairo_rectangle(g.Cr, -0.5, -0.5, g.Width, g.Height);
     C.cairo_fill(g.Cr);
     return scope.Finish();
@@ -479,6 +542,10 @@ double FlatStrokeWidth(GpGraphics& g, const GpPen& Pen, double x1, double y1, do
                        double Length, TStatus& Filled) {
     const double width = PenWidth(Pen);
     if (IsAnchor(Pen.StartCap) || IsAnchor(Pen.EndCap)) return width;
+    // Across any direction the corners below spread at least the shorter
+    // side, 2 more than the surface's: a pen narrower than that neither holds
+    // them all nor reaches past the farthest, whatever the line.
+    if (width < std::min(g.Width, g.Height) + 1.0) return width;
     double lateral = 0;
     bool along = true;
     for (const double cx : {-1.5, g.Width + 0.5})
@@ -506,7 +573,7 @@ TStatus DrawLine(GpGraphics* g, GpPen* pen, float x1, float y1, float x2, float 
     if (bounded.Width < 0) return filled;
     TScope scope(*g);
     cairo_t* cr = g->Cr;
-    StrokeOpen(cr, bounded, TEnd{x1, y1, -ux, -uy}, TEnd{x2, y2, ux, uy},
+    StrokeOpen(*g, bounded, TEnd{x1, y1, -ux, -uy}, TEnd{x2, y2, ux, uy},
                [&](double atStart, double atEnd) {
                    if (atStart + atEnd >= length) return false;
                    C.cairo_move_to(cr, x1 + ux * atStart, y1 + uy * atStart);
@@ -533,7 +600,7 @@ TStatus DrawArcI(GpGraphics* g, GpPen* pen, std::int32_t x, std::int32_t y, std:
     };
     TScope scope(*g);
     cairo_t* cr = g->Cr;
-    StrokeOpen(cr, *pen, end(t1, -dir), end(t2, dir), [&](double atStart, double atEnd) {
+    StrokeOpen(*g, *pen, end(t1, -dir), end(t2, dir), [&](double atStart, double atEnd) {
         const double u1 = t1 + dir * atStart / speed(t1), u2 = t2 - dir * atEnd / speed(t2);
         if ((u2 - u1) * dir <= 0) return false;
         C.cairo_save(cr);
@@ -559,7 +626,7 @@ TStatus DrawEllipseI(GpGraphics* g, GpPen* pen, std::int32_t x, std::int32_t y, 
         }
     }
     TScope scope(*g);
-    SetSource(g->Cr, pen->Argb);
+    SetSource(*g, pen->Argb);
     C.cairo_set_line_width(g->Cr, PenWidth(*pen));
     EllipsePath(g->Cr, x, y, w, h);
     C.cairo_stroke(g->Cr);
@@ -571,7 +638,7 @@ TStatus FillRectangleI(GpGraphics* g, GpBrush* brush, std::int32_t x, std::int32
     if (!g || !brush) return InvalidParameter;
     if (w <= 0 || h <= 0) return Ok;
     TScope scope(*g);
-    SetSource(g->Cr, brush->Argb);
+    SetSource(*g, brush->Argb);
     C.cairo_rectangle(g->Cr, x, y, w, h);
     C.cairo_fill(g->Cr);
     return scope.Finish();
@@ -590,7 +657,7 @@ TStatus FillEllipseI(GpGraphics* g, GpBrush* brush, std::int32_t x, std::int32_t
         }
     }
     TScope scope(*g);
-    SetSource(g->Cr, brush->Argb);
+    SetSource(*g, brush->Argb);
     // Past the surface's own size, only the stretch of the edge crossing it
     // is built.
     if (w == h && w > 4.0 * (g->Width + g->Height + 4))
@@ -608,7 +675,7 @@ TStatus MeasureString(GpGraphics* g, const char16_t* text, std::int32_t length, 
     if (!g || !font || !layout || !box || !TextLength(text, length, n)) return InvalidParameter;
     const std::vector<std::string> lines = Lines(text, n);
     TScope scope(*g);
-    SelectFont(g->Cr, *font);
+    SelectFont(*g, *font);
     cairo_font_extents_t fe{};
     C.cairo_font_extents(g->Cr, &fe);
     double width = 0;
@@ -630,8 +697,8 @@ TStatus DrawString(GpGraphics* g, const char16_t* text, std::int32_t length, GpF
     const std::vector<std::string> lines = Lines(text, n);
     TScope scope(*g);
     cairo_t* cr = g->Cr;
-    SelectFont(cr, *font);
-    SetSource(cr, brush->Argb);
+    SelectFont(*g, *font);
+    SetSource(*g, brush->Argb);
     cairo_font_extents_t fe{};
     C.cairo_font_extents(cr, &fe);
     // The toy font API exposes no decoration metrics; these proportions sit
@@ -642,6 +709,7 @@ TStatus DrawString(GpGraphics* g, const char16_t* text, std::int32_t length, GpF
         if (lines[i].empty()) continue;
         C.cairo_move_to(cr, layout->X, baseline);
         C.cairo_show_text(cr, lines[i].c_str());
+        if (!(font->Style & (StyleUnderline | StyleStrikeout))) continue;
         C.cairo_new_path(cr);
         const double advance = Advance(cr, lines[i]);
         if (font->Style & StyleUnderline)
@@ -822,11 +890,13 @@ bool Complete(const TCairoApi& Api) {
 }
 
 void Install(const TCairoApi& Api) {
+    ForgetFamilies();
     C = Api;
     Ready = true;
 }
 
 void Clear() {
+    ForgetFamilies();
     Ready = false;
     C = TCairoApi{};
 }

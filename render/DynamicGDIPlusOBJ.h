@@ -108,7 +108,8 @@ public:
 
     // True only when a family of exactly this name (in any case) is
     // installed; a substitute does not count. Otherwise the last status is
-    // FontFamilyNotFound.
+    // FontFamilyNotFound. A family once found counts as installed until the
+    // renderer is bound again; one not found is looked for again each time.
     bool IsAvailable() const { return Native() != nullptr; }
 
     GpFontFamily* Native() const { return Current() ? FNative : nullptr; }

@@ -717,6 +717,19 @@ TEST_F(DrawingTest, ValueTextsKeepEveryDigit) {
     EXPECT_EQ(gauge.FormatValue(2.5L, 1), "2.5");
 }
 
+// Texts up to a few dozen characters are formatted in one pass into a
+// buffer, longer ones again at their length: around the buffer's size every
+// digit still comes out.
+TEST_F(DrawingTest, ValueTextsAroundTheFormattingBufferKeepEveryDigit) {
+    for (int exponent = 58; exponent <= 66; ++exponent)
+        for (const std::int32_t decimals : {0, 3}) {
+            const Extended value = -std::pow(10.0L, Extended(exponent)) / 3;
+            std::vector<char> expected(256);
+            std::snprintf(expected.data(), expected.size(), "%.*Lf", decimals, value);
+            EXPECT_EQ(gauge.FormatValue(value, decimals), expected.data()) << exponent;
+        }
+}
+
 TEST_F(DrawingTest, NonFiniteAndHugePositionsStillDraw) {
     for (const Extended position :
          {std::numeric_limits<Extended>::infinity(), -std::numeric_limits<Extended>::infinity(),
@@ -1023,6 +1036,22 @@ TEST_F(AntiAliasedDrawingTest, NonFinitePositionsStillDraw) {
         const auto v = Ints(Calls("GdipDrawLine").front());
         EXPECT_LE(std::hypot(v[2] - 100.0, v[3] - 100.0), 81.0);
     }
+}
+
+// Fill writes whole blocks of pixels and then the rest one by one: sizes
+// around a block's length show a pixel it leaves (or, under the address
+// sanitizer, one it writes past).
+TEST(BitmapFill, SetsEveryPixel) {
+    for (const auto& [w, h] : {std::pair{1, 1}, {15, 1}, {16, 1}, {17, 1}, {5, 7}, {33, 3}}) {
+        SCOPED_TRACE(::testing::Message() << w << 'x' << h);
+        TBitmap b(w, h);
+        b.Fill(0x80402010u);
+        for (std::int32_t y = 0; y < h; ++y)
+            for (std::int32_t x = 0; x < w; ++x) ASSERT_EQ(b.Pixel(x, y), 0x80402010u) << x << ',' << y;
+    }
+    TBitmap empty;
+    empty.Fill(0xFFFFFFFFu);
+    EXPECT_EQ(empty.Width(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -242,6 +243,73 @@ TEST_F(TText, UnderlineSitsBelowStrikeOut) {
         EXPECT_GE(line.Top, box.Y);
         EXPECT_LT(line.Bottom, box.Y + box.Height);
     }
+}
+
+// One graphics carries what a call set (colour, pen, font, smoothing) into
+// the next; whatever it keeps to spare cairo the work, each call must still
+// draw what it would draw on a graphics of its own. The steps change one
+// setting at a time, the others staying, and a translucent pen with anchor
+// caps draws through a group that leaves itself as cairo's source.
+TEST_F(TText, CallsOnOneGraphicsDrawAsOnGraphicsOfTheirOwn) {
+    TGPFontFamily family(u"DejaVu Sans");
+    ASSERT_TRUE(family.IsAvailable());
+    TGPFont large(&family, 24, 0, 2), small(&family, 12, 0, 2), decorated(&family, 18, 5, 2);
+    TGPSolidBrush black(Black), red(0x80FF0000), opaqueRed(0xFFFF0000), blue(0xFF0000FF);
+    TGPPen thin(0xFF0000FF, 1), translucent(0x80FF0000, 3), wide(0xFF00A000, 7);
+    translucent.SetStartCap(18);
+    translucent.SetEndCap(20);
+    using TStep = std::function<void(TGPGraphics&)>;
+    const auto smooth = [](std::int32_t mode, TStep draw) {
+        return [=](TGPGraphics& g) {
+            g.SetSmoothingMode(mode);
+            draw(g);
+        };
+    };
+    const std::vector<TStep> steps = {
+        smooth(4, [&](TGPGraphics& g) { g.DrawLine(thin, 10, 12, 90, 40); }),
+        smooth(4, [&](TGPGraphics& g) { g.DrawLine(thin, 12, 60, 80, 20); }),
+        smooth(4, [&](TGPGraphics& g) { g.DrawLine(translucent, 20, 150, 120, 90); }),
+        // The colour before the group, and the group's own.
+        smooth(4, [&](TGPGraphics& g) { g.FillRectangle(blue, 100, 140, 20, 20); }),
+        smooth(4, [&](TGPGraphics& g) { g.DrawLine(translucent, 20, 120, 120, 60); }),
+        smooth(4, [&](TGPGraphics& g) { g.FillRectangle(opaqueRed, 150, 80, 20, 20); }),
+        smooth(4, [&](TGPGraphics& g) { g.FillRectangle(red, 100, 100, 40, 30); }),
+        smooth(0, [&](TGPGraphics& g) { g.FillEllipse(red, 130, 20, 50, 50); }),
+        smooth(0, [&](TGPGraphics& g) { g.DrawLine(wide, 150, 190, 190, 120); }),
+        smooth(4, [&](TGPGraphics& g) { g.DrawArc(wide, 30, 30, 140, 140, 200, 80); }),
+        smooth(4, [&](TGPGraphics& g) { g.DrawString(u"42", -1, large, {20, 160}, black); }),
+        smooth(4, [&](TGPGraphics& g) { g.DrawString(u"42", -1, small, {70, 170}, blue); }),
+        smooth(4, [&](TGPGraphics& g) {
+            TGPRectF box{};
+            g.MeasureString(u"Hg", -1, large, {0, 0}, box);
+            g.DrawString(u"Hg", -1, decorated, {box.Width, 100}, black);
+        }),
+        smooth(4, [&](TGPGraphics& g) { g.DrawEllipse(thin, 60, 60, 30, 20); }),
+        smooth(4, [&](TGPGraphics& g) { g.FillRectangle(blue, 0, 0, 10, 10); }),
+    };
+    const auto draw = [&](bool shared) {
+        std::fill(Bits.begin(), Bits.end(), White);
+        TGPGraphics one(Buffer());
+        one.SetTextRenderingHint(4);
+        for (const TStep& step : steps) {
+            if (shared) {
+                step(one);
+                continue;
+            }
+            TGPGraphics own(Buffer());
+            own.SetTextRenderingHint(4);
+            step(own);
+        }
+        EXPECT_EQ(one.GetLastStatus(), Ok);
+        return Bits;
+    };
+    const std::vector<std::uint32_t> apart = draw(false), together = draw(true);
+    EXPECT_GT(InkCount(), 2000);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const std::size_t i = std::size_t(y) * RowWords + x;
+            ASSERT_EQ(together[i], apart[i]) << x << ',' << y;
+        }
 }
 
 TEST_F(TText, OnlyAnInstalledFamilyOfThatExactNameIsAvailable) {
