@@ -41,9 +41,10 @@ public:
 
 private:
     // The boxes of the band that holds row Y, or none and the rows of the
-    // gap between bands that holds it.
+    // gap between bands that holds it. Rows further down are sought from the
+    // current band on: a repaint's region can have many bands.
     void Seek(std::int32_t Y) {
-        const QRect* r = FBegin;
+        const QRect* r = Y > FBottom && FFirst ? FFirst : FBegin;
         while (r != FEnd && r->bottom() < Y) ++r;
         FTop = r == FBegin ? INT32_MIN : r[-1].bottom() + 1;
         FFirst = FLast = r;

@@ -341,12 +341,13 @@ bool TQtCanvas::OutlineInPlace(const QPolygon& Polygon) {
 
     FPainter.setPen(Qt::NoPen);
     FPenChanged = true;
-    FPainter.setBrush(CurrentBrush());
     // The fill goes straight into the pixels as well, wherever the scan
     // converter redone in the core can vouch for QPainter's pixels.
     if (!FillInPlace(reinterpret_cast<unsigned char*>(FPixels->Bits) - offset, stride, clip,
-                     ColorToPixel(FBrushColor), Polygon, shift))
+                     ColorToPixel(FBrushColor), Polygon, shift)) {
+        FPainter.setBrush(CurrentBrush());
         FPainter.drawPolygon(Polygon);
+    }
 
     std::vector<TPointF> outline;
     outline.reserve(std::size_t(Polygon.size()));

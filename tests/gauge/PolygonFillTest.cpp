@@ -3,6 +3,8 @@
 // as QPainter's raster engine fills the same polygon with no pen.
 #include "gauge/InPlaceFill.h"
 
+#include "gauge/QtCanvas.h"
+
 #include "core/PolygonFill.h"
 
 #include <QPaintEngine>
@@ -14,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,7 +88,7 @@ std::vector<TCase> Cases() {
     add("collinear", QPolygon({{10, 10}, {60, 35}, {110, 60}, {20, 15}}));
     add("repeated corners", QPolygon({{10, 10}, {10, 10}, {50, 12}, {50, 12}, {51, 13}, {30, 40}, {10, 10}}));
     add("one point", QPolygon({{40, 40}, {40, 40}, {40, 40}}));
-    add("two points", QPolygon({{10, 10}, {90, 37}}));
+    add("two points", QPolygon{QPoint(10, 10), QPoint(90, 37)});
     add("bow tie", QPolygon({{10, 10}, {120, 100}, {120, 10}, {10, 100}}));
     add("touching itself", QPolygon({{20, 20}, {100, 20}, {60, 60}, {100, 100}, {20, 100}, {60, 60}}));
     add("star", QPolygon({{100, 5}, {130, 150}, {10, 55}, {190, 55}, {70, 150}}));
@@ -190,6 +193,45 @@ TEST(PolygonFill, TakesNoCornerPastItsBound) {
     const TPoint extreme[] = {{10, 10}, {INT32_MIN, INT32_MIN}, {30, 80}};
     EXPECT_FALSE(FillPolygon(count, extreme, 3, 0, kH));
     EXPECT_EQ(count.Spans, 0);
+}
+
+TEST(PolygonFill, LeavesFarCornersToQPainter) {
+    // On an image wide enough for corners past the bound the canvas still
+    // walks the outline itself but fills through QPainter: the same pixels
+    // as QPainter with its own pen.
+    const int w = MaxFillCoordinate + 40, h = 30;
+    const QPolygon arrow = Arrow(MaxFillCoordinate + 5, 15, 25, 3, 10);
+    bool inPlace = false;
+    const auto draw = [&](bool direct) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(kBackground);
+        QPainter painter(&image);
+        std::optional<TPixelBuffer> pixels;
+        if (direct)
+            pixels = TPixelBuffer{reinterpret_cast<std::uint32_t*>(image.bits()), w, h,
+                                  std::int32_t(image.bytesPerLine())};
+        {
+            TQtCanvas canvas(painter, pixels);
+            const TColor color = FromQColor(QColor::fromRgb(kBrush));
+            canvas.SetPenColor(color);
+            canvas.SetPenStyle(psSolid);
+            canvas.SetPenWidth(1);
+            canvas.SetBrushColor(color);
+            canvas.SetBrushStyle(bsSolid);
+            std::vector<TPoint> points;
+            for (const QPoint& p : arrow) points.push_back({p.x(), p.y()});
+            canvas.Polygon(points.data(), int(points.size()));
+            inPlace = painter.pen().style() == Qt::NoPen;
+        }
+        return image.copy(MaxFillCoordinate - 40, 0, 80, h);
+    };
+    const QImage got = draw(true);
+    EXPECT_TRUE(inPlace);
+    const QImage want = draw(false);
+    QImage blank(want.size(), want.format());
+    blank.fill(kBackground);
+    EXPECT_NE(want, blank);
+    EXPECT_EQ(got, want);
 }
 
 } // namespace
