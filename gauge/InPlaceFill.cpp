@@ -72,8 +72,10 @@ private:
 
 bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std::uint32_t Pixel,
                  const QPolygon& Polygon, QPoint Shift) {
-    // QPainter draws nothing for fewer than two corners.
+    // QPainter draws nothing for fewer than two corners; some of its paths
+    // refuse more than 65535, so those polygons are left to it.
     if (Polygon.size() < 2) return true;
+    if (Polygon.size() > 0xFFFF) return false;
     QVarLengthArray<TPoint, 16> points;
     points.reserve(Polygon.size());
     for (const QPoint& p : Polygon) {
