@@ -80,6 +80,16 @@ std::vector<TCase> Cases() {
         for (double t : angles) p << QPoint(int(std::lround(100 + r * std::cos(t))), int(std::lround(80 + r * std::sin(t))));
         add("convex " + std::to_string(i), p);
     }
+    for (int i = 0; i < 60; ++i) {
+        // Corners far off, near the bound: long steep and shallow sides that
+        // QPainter cuts at its clip's box, one or two corners on the image.
+        QPolygon p;
+        const int n = coordinate(3, 6), far = MaxFillCoordinate - 10;
+        for (int k = 0; k < n; ++k)
+            p << (k % 2 ? QPoint(coordinate(-far, far), coordinate(-far, far))
+                        : QPoint(coordinate(-5, kW + 5), coordinate(-5, kH + 5)));
+        add("far " + std::to_string(i), p);
+    }
     add("box", QPolygon(QRect(30, 20, 50, 40)));
     add("box backwards", QPolygon({{80, 20}, {30, 20}, {30, 60}, {80, 60}}));
     add("box closed", QPolygon({{30, 20}, {80, 20}, {80, 60}, {30, 60}, {30, 20}}));
