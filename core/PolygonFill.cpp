@@ -51,7 +51,7 @@ bool FillPolygon(TSpanSink& Sink, const TPoint* Points, std::size_t Count, std::
     // row is a fixed-point sum: the slope in 16.16, truncated towards zero,
     // half of it (rounded down) to reach the first row's centre, and the
     // slope again for each row below. The half pixel it adds at the start
-    // makes the whole part of the sum the first pixel whose centre lies
+    // makes the sum, cut to whole pixels, the first pixel whose centre lies
     // right of the crossing, so a row's run starts there and ends before
     // the next crossing's pixel.
     std::size_t n = 0;
