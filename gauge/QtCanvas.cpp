@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gauge/QtCanvas.h"
 
+#include "gauge/InPlaceFill.h"
+
 #include "core/Geometry.h"
 #include "core/ThinLine.h"
 
@@ -339,8 +341,13 @@ bool TQtCanvas::OutlineInPlace(const QPolygon& Polygon) {
 
     FPainter.setPen(Qt::NoPen);
     FPenChanged = true;
-    FPainter.setBrush(CurrentBrush());
-    FPainter.drawPolygon(Polygon);
+    // The fill goes straight into the pixels as well, wherever the scan
+    // converter redone in the core can vouch for QPainter's pixels.
+    if (!FillInPlace(reinterpret_cast<unsigned char*>(FPixels->Bits) - offset, stride, clip,
+                     ColorToPixel(FBrushColor), Polygon, shift)) {
+        FPainter.setBrush(CurrentBrush());
+        FPainter.drawPolygon(Polygon);
+    }
 
     std::vector<TPointF> outline;
     outline.reserve(std::size_t(Polygon.size()));
