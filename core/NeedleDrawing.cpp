@@ -291,7 +291,8 @@ constexpr std::uint32_t Blend(std::uint32_t Color, std::uint32_t Coverage, std::
 }
 // White blended over transparent black leaves the coverage itself in every
 // channel, which is how the masks are read out of cairo's drawing.
-static_assert(Blend(0xFFFFFFFFu, 1, 0) == 0x01010101u && Blend(0xFFFFFFFFu, 128, 0) == 0x80808080u &&
+static_assert(Blend(0xFFFFFFFFu, 1, 0) == 0x01010101u &&
+              Blend(0xFFFFFFFFu, 128, 0) == 0x80808080u &&
               Blend(0xFFFFFFFFu, 254, 0) == 0xFEFEFEFEu);
 
 // Knobs past these are rare enough to draw each time: a surface this large
@@ -320,7 +321,8 @@ bool TAntiAliasedKnob::Draw(const TPixelBuffer& Pixels, std::int32_t X, std::int
     if (D <= 0 || !std::isfinite(PenWidth) || std::abs(std::int64_t(X)) > Near ||
         std::abs(std::int64_t(Y)) > Near || D > Near || PenWidth > float(Near))
         return false;
-    if (!Pixels.Bits || Pixels.Width <= 0 || Pixels.Height <= 0 || Pixels.Stride / 4 < Pixels.Width ||
+    if (!Pixels.Bits || Pixels.Width <= 0 || Pixels.Height <= 0 ||
+        Pixels.Stride / 4 < Pixels.Width ||
         std::int64_t(Pixels.Width) * Pixels.Height > MaxSurfacePixels ||
         !(Pixels.ScaleX > 0 && Pixels.ScaleY > 0 && Pixels.ScaleX <= 64 && Pixels.ScaleY <= 64))
         return false;
@@ -336,37 +338,48 @@ bool TAntiAliasedKnob::Draw(const TPixelBuffer& Pixels, std::int32_t X, std::int
     };
     const std::int64_t left = lo(X, Pixels.ScaleX), top = lo(Y, Pixels.ScaleY);
     const std::int64_t right = hi(X, Pixels.ScaleX), bottom = hi(Y, Pixels.ScaleY);
-    const TRect box{std::int32_t(std::max<std::int64_t>(left, 0)), std::int32_t(std::max<std::int64_t>(top, 0)),
-                    std::int32_t(std::min<std::int64_t>(right, Pixels.Width)),
-                    std::int32_t(std::min<std::int64_t>(bottom, Pixels.Height))};
+    const auto within = [](std::int64_t At, std::int32_t Extent) {
+        return std::int32_t(std::clamp<std::int64_t>(At, 0, Extent));
+    };
+    const TRect box{within(left, Pixels.Width), within(top, Pixels.Height),
+                    within(right, Pixels.Width), within(bottom, Pixels.Height)};
     // A knob wholly off the surface costs the renderer nothing either.
     if (box.IsEmpty() || std::int64_t(box.Width()) * box.Height() > MaxBoxPixels) return false;
-    const TKey key{X,           Y,           D,
-                   PenWidth,    PenArgb,     BrushArgb,
-                   Pixels.Width, Pixels.Height, Pixels.ScaleX,
-                   Pixels.ScaleY, GdiPlusGeneration()};
-    if (!FValid || !(key == FKey)) {
+    const TKey key{X,       Y,       D,
+                   PenWidth, PenArgb, BrushArgb,
+                   Pixels.Width, Pixels.Height, Pixels.ScaleX, Pixels.ScaleY,
+                   GdiPlusGeneration()};
+    if (!(key == FKey)) {
         // The box's own edges must come out bare where they lie inside the
         // surface, or the shapes reached past what was reckoned for them.
         const bool bare[4] = {left >= 0, top >= 0, right <= Pixels.Width, bottom <= Pixels.Height};
         if (!Build(key, box, bare)) return false;
+    } else if (!FValid) {
+        // Refused for this very knob already: trying again would only cost
+        // the drawing on every paint.
+        return false;
     }
-    Composite(Pixels.Bits + std::size_t(box.Top) * std::size_t(Pixels.Stride / 4) + std::size_t(box.Left),
-              Pixels.Stride / 4);
+    const std::int32_t stride = Pixels.Stride / 4;
+    Composite(Pixels.Bits + std::size_t(box.Top) * std::size_t(stride) + std::size_t(box.Left),
+              stride);
     return true;
 }
 
 bool TAntiAliasedKnob::Build(const TKey& Key, const TRect& Box, const bool (&Bare)[4]) {
-    // Marked stale first: a step that fails or throws leaves it so.
+    // Marked refused for Key first: a step that fails or throws leaves it so.
+    FKey = Key;
+    FBox = Box;
     FValid = false;
     const std::size_t w = std::size_t(Box.Width()), h = std::size_t(Box.Height());
     // Zeroed by calloc, so the pages cairo never reaches cost nothing.
+    const std::size_t width = std::size_t(Key.Width);
     const std::unique_ptr<std::uint32_t, decltype(&std::free)> scratch(
-        static_cast<std::uint32_t*>(std::calloc(std::size_t(Key.Width) * std::size_t(Key.Height), 4)),
-        &std::free);
+        static_cast<std::uint32_t*>(std::calloc(width * std::size_t(Key.Height), 4)), &std::free);
     if (!scratch) return false;
+    std::uint32_t* const corner =
+        scratch.get() + std::size_t(Box.Top) * width + std::size_t(Box.Left);
     const auto at = [&](std::size_t x, std::size_t y) -> std::uint32_t& {
-        return scratch.get()[(std::size_t(Box.Top) + y) * std::size_t(Key.Width) + std::size_t(Box.Left) + x];
+        return corner[y * width + x];
     };
     // Reads the coverage out of the box and clears it for the next shape.
     const auto take = [&](std::vector<std::uint8_t>& Mask) {
@@ -397,8 +410,6 @@ bool TAntiAliasedKnob::Build(const TKey& Key, const TRect& Box, const bool (&Bar
                     return false;
     // The proof: the real knob drawn over a background, and the masks
     // blended over the same, must agree to the last bit.
-    FKey = Key;
-    FBox = Box;
     std::vector<std::uint32_t> blended(w * h);
     std::uint32_t state = 0x9E3779B9u;
     for (std::size_t y = 0; y < h; ++y)

@@ -132,6 +132,8 @@ private:
     // Stride pixels apart.
     void Composite(std::uint32_t* Corner, std::int32_t Stride) const;
 
+    // The knob last asked for (none at first: every knob drawn has D > 0),
+    // and whether its masks stand.
     TKey FKey;
     bool FValid = false;
     // The pixels the masks cover, inside the surface.

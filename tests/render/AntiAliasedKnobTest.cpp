@@ -27,7 +27,8 @@ struct TSurface {
     std::int32_t W, H;
     double Scale = 1;
     std::int32_t RowWords = W + 5;
-    std::vector<std::uint32_t> Bits = std::vector<std::uint32_t>(std::size_t(RowWords) * H, Padding);
+    std::vector<std::uint32_t> Bits =
+        std::vector<std::uint32_t>(std::size_t(RowWords) * H, Padding);
 
     TPixelBuffer Buffer() { return {Bits.data(), W, H, RowWords * 4, Scale, Scale}; }
     void Fill(std::uint32_t Seed, bool Opaque) {
@@ -98,8 +99,8 @@ constexpr int Backgrounds = 6;
             if (S.Bits[i] != expected.Bits[i])
                 return ::testing::AssertionFailure()
                        << "background " << b << ": pixel " << i % std::size_t(S.RowWords) << ","
-                       << i / std::size_t(S.RowWords) << " is " << std::hex << S.Bits[i] << ", drawn "
-                       << expected.Bits[i];
+                       << i / std::size_t(S.RowWords) << " is " << std::hex << S.Bits[i]
+                       << ", drawn " << expected.Bits[i];
     }
     return ::testing::AssertionSuccess();
 }
@@ -127,8 +128,8 @@ TEST_F(TKnobWithCairo, BlendsTheSamePixelsAsDrawingTheKnob) {
         TSurface surface{48, 40, scale};
         const std::int32_t w = std::int32_t(surface.W / scale), h = std::int32_t(surface.H / scale);
         const std::pair<std::int32_t, std::int32_t> pivots[] = {
-            {w / 2, h / 2}, {w / 2 + 1, h / 2 - 1}, {0, h / 2}, {w / 2, h - 1}, {w - 1, 2}, {-3, -2},
-            {w + 2, h + 1}};
+            {w / 2, h / 2}, {w / 2 + 1, h / 2 - 1}, {0, h / 2},    {w / 2, h - 1},
+            {w - 1, 2},     {-3, -2},               {w + 2, h + 1}};
         for (std::int32_t radius = 1; radius <= 13; ++radius) {
             // 13 stands for a knob larger than the surface.
             const std::int32_t r = radius == 13 ? 40 : radius;
