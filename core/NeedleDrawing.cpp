@@ -401,6 +401,13 @@ bool TAntiAliasedKnob::Build(const TKey& Key, const TRect& Box, const bool (&Bar
     take(FFill);
     if (surface.DrawEllipse(whitePen, Key.X, Key.Y, Key.D, Key.D) != Ok) return false;
     take(FOutline);
+    // Where the outline covers a pixel whole, or the disc does and the
+    // outline not at all, the pixel comes out the same whatever lay under it.
+    FSolid.resize(w * h);
+    for (std::size_t i = 0; i < w * h; ++i)
+        FSolid[i] = FOutline[i] == 255                     ? Key.PenArgb
+                    : FFill[i] == 255 && FOutline[i] == 0 ? Key.BrushArgb
+                                                           : 0;
     for (const std::vector<std::uint8_t>* mask : {&FFill, &FOutline})
         for (std::size_t y = 0; y < h; ++y)
             for (std::size_t x = 0; x < w; ++x)
@@ -431,10 +438,13 @@ void TAntiAliasedKnob::Composite(std::uint32_t* Corner, std::int32_t Stride) con
     const std::size_t w = std::size_t(FBox.Width()), h = std::size_t(FBox.Height());
     const std::uint8_t* fill = FFill.data();
     const std::uint8_t* outline = FOutline.data();
+    const std::uint32_t* solid = FSolid.data();
     for (std::size_t y = 0; y < h; ++y) {
         std::uint32_t* row = Corner + y * std::size_t(Stride);
-        for (std::size_t x = 0; x < w; ++x, ++fill, ++outline)
-            if (*fill | *outline)
+        for (std::size_t x = 0; x < w; ++x, ++fill, ++outline, ++solid)
+            if (*solid)
+                row[x] = *solid;
+            else if (*fill | *outline)
                 row[x] = Blend(FKey.PenArgb, *outline, Blend(FKey.BrushArgb, *fill, row[x]));
     }
 }

@@ -139,6 +139,9 @@ private:
     // The pixels the masks cover, inside the surface.
     TRect FBox;
     std::vector<std::uint8_t> FFill, FOutline;
+    // The pixel the knob leaves wherever that does not depend on what lay
+    // under it (the colours are opaque), else 0.
+    std::vector<std::uint32_t> FSolid;
 };
 
 class RONDEX_EXPORT TNeedle : public TCollectionItem {
