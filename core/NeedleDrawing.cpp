@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -75,7 +76,7 @@ void DrawPlain(const TNeedle& n, const TRondexBase& g, TCanvas& c, const TNeedle
 }
 
 void DrawAntiAliased(const TNeedle& n, const TRondexBase& g, const TPixelBuffer& pixels,
-                     const TNeedlePose& p) {
+                     const TNeedlePose& p, TAntiAliasedKnob& Knob) {
     // Created in this order and destroyed in the reverse one, also on error.
     auto surface = std::make_unique<TGPGraphics>(pixels);
     auto knobBrush = std::make_unique<TGPSolidBrush>(RendererColor(g, n.Center().Color()));
@@ -93,6 +94,9 @@ void DrawAntiAliased(const TNeedle& n, const TRondexBase& g, const TPixelBuffer&
     const std::int64_t r = knob.Radius();
     const std::int32_t x = ClampToInt32(p.X0 - r), y = ClampToInt32(p.Y0 - r);
     const std::int32_t d = ClampToInt32(2 * r);
+    if (Knob.Draw(pixels, x, y, d, float(n.Width()), RendererColor(g, n.Color()),
+                  RendererColor(g, knob.Color())))
+        return;
     surface->FillEllipse(*knobBrush, x, y, d, d);
     surface->DrawEllipse(*pen, x, y, d, d);
 }
@@ -248,7 +252,7 @@ void TNeedle::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std:
     const TRondexBase* gauge = Gauge();
     if (gauge->AntiAliased()) {
         if (auto pixels = Canvas.Pixels()) {
-            DrawAntiAliased(*this, *gauge, *pixels, *pose);
+            DrawAntiAliased(*this, *gauge, *pixels, *pose, FAntiAliasedKnob);
             Canvas.PixelsChanged();
             return;
         }
@@ -295,6 +299,187 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
     }
     Canvas.DrawKeyed(std::int32_t(X - FCenter), std::int32_t(Y - FCenter), FPixels);
     return true;
+}
+
+namespace {
+
+// cairo's span filler for an opaque colour (cairo-image-compositor.c, 1.16):
+// full coverage puts the colour, partial coverage blends it in two channels
+// at a time, each product rounded by its own approximation of / 255.
+constexpr std::uint32_t Mul8x2(std::uint32_t Channels, std::uint32_t A) {
+    const std::uint32_t t = (Channels & 0x00FF00FFu) * A + 0x007F007Fu;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+constexpr std::uint32_t Add8x2(std::uint32_t A, std::uint32_t B) {
+    std::uint32_t t = A + B;
+    t |= 0x01000100u - ((t >> 8) & 0x00FF00FFu);
+    return t & 0x00FF00FFu;
+}
+constexpr std::uint32_t Blend(std::uint32_t Color, std::uint32_t Coverage, std::uint32_t Under) {
+    if (Coverage == 0) return Under;
+    if (Coverage == 255) return Color;
+    const std::uint32_t rest = 255 - Coverage;
+    return Add8x2(Mul8x2(Color, Coverage), Mul8x2(Under, rest)) |
+           Add8x2(Mul8x2(Color >> 8, Coverage), Mul8x2(Under >> 8, rest)) << 8;
+}
+// White blended over transparent black leaves the coverage itself in every
+// channel, which is how the masks are read out of cairo's drawing.
+static_assert(Blend(0xFFFFFFFFu, 1, 0) == 0x01010101u &&
+              Blend(0xFFFFFFFFu, 128, 0) == 0x80808080u &&
+              Blend(0xFFFFFFFFu, 254, 0) == 0xFEFEFEFEu);
+
+// Knobs past these are rare enough to draw each time: a surface this large
+// costs its scratch copy's address space, a box this large its masks, and
+// coordinates this far off are clamped or cut by the canvases.
+constexpr std::int64_t MaxSurfacePixels = std::int64_t(1) << 25;
+constexpr std::int64_t MaxBoxPixels = std::int64_t(1) << 18;
+constexpr std::int64_t Near = std::int64_t(1) << 16;
+
+// A small, fixed stream of backgrounds for the knob's proof.
+std::uint32_t NextPattern(std::uint32_t& State) {
+    State ^= State << 13;
+    State ^= State >> 17;
+    State ^= State << 5;
+    return State;
+}
+
+} // namespace
+
+bool TAntiAliasedKnob::Draw(const TPixelBuffer& Pixels, std::int32_t X, std::int32_t Y,
+                            std::int32_t D, float PenWidth, std::uint32_t PenArgb,
+                            std::uint32_t BrushArgb) {
+    if (!GdiPlusLoaded() || !(GdiPlus() == CairoGdiPlusEntries())) return false;
+    // cairo blends a translucent colour in by another formula.
+    if (PenArgb >> 24 != 0xFF || BrushArgb >> 24 != 0xFF) return false;
+    if (D <= 0 || !std::isfinite(PenWidth) || std::abs(std::int64_t(X)) > Near ||
+        std::abs(std::int64_t(Y)) > Near || D > Near || PenWidth > float(Near))
+        return false;
+    if (!Pixels.Bits || Pixels.Width <= 0 || Pixels.Height <= 0 ||
+        Pixels.Stride / 4 < Pixels.Width ||
+        std::int64_t(Pixels.Width) * Pixels.Height > MaxSurfacePixels ||
+        !(Pixels.ScaleX > 0 && Pixels.ScaleY > 0 && Pixels.ScaleX <= 64 && Pixels.ScaleY <= 64))
+        return false;
+    // Every pixel either shape may touch, with one to spare all round: the
+    // square grown by half the pen, where the renderer's integer coordinates
+    // name pixel centres, in the surface's pixels.
+    const double half = (PenWidth > 0 ? double(PenWidth) : 1.0) / 2;
+    const auto lo = [half](std::int32_t At, double Scale) {
+        return std::int64_t(std::floor((At - half + 0.5) * Scale)) - 1;
+    };
+    const auto hi = [half, D](std::int32_t At, double Scale) {
+        return std::int64_t(std::ceil((At + D + half + 0.5) * Scale)) + 1;
+    };
+    const std::int64_t left = lo(X, Pixels.ScaleX), top = lo(Y, Pixels.ScaleY);
+    const std::int64_t right = hi(X, Pixels.ScaleX), bottom = hi(Y, Pixels.ScaleY);
+    const auto within = [](std::int64_t At, std::int32_t Extent) {
+        return std::int32_t(std::clamp<std::int64_t>(At, 0, Extent));
+    };
+    const TRect box{within(left, Pixels.Width), within(top, Pixels.Height),
+                    within(right, Pixels.Width), within(bottom, Pixels.Height)};
+    // A knob wholly off the surface costs the renderer nothing either.
+    if (box.IsEmpty() || std::int64_t(box.Width()) * box.Height() > MaxBoxPixels) return false;
+    const TKey key{X,       Y,       D,
+                   PenWidth, PenArgb, BrushArgb,
+                   Pixels.Width, Pixels.Height, Pixels.ScaleX, Pixels.ScaleY,
+                   GdiPlusGeneration()};
+    if (!(key == FKey)) {
+        // The box's own edges must come out bare where they lie inside the
+        // surface, or the shapes reached past what was reckoned for them.
+        const bool bare[4] = {left >= 0, top >= 0, right <= Pixels.Width, bottom <= Pixels.Height};
+        if (!Build(key, box, bare)) return false;
+    } else if (!FValid) {
+        // Refused for this very knob already: trying again would only cost
+        // the drawing on every paint.
+        return false;
+    }
+    const std::int32_t stride = Pixels.Stride / 4;
+    Composite(Pixels.Bits + std::size_t(box.Top) * std::size_t(stride) + std::size_t(box.Left),
+              stride);
+    return true;
+}
+
+bool TAntiAliasedKnob::Build(const TKey& Key, const TRect& Box, const bool (&Bare)[4]) {
+    // Marked refused for Key first: a step that fails or throws leaves it so.
+    FKey = Key;
+    FBox = Box;
+    FValid = false;
+    const std::size_t w = std::size_t(Box.Width()), h = std::size_t(Box.Height());
+    // Zeroed by calloc, so the pages cairo never reaches cost nothing.
+    const std::size_t width = std::size_t(Key.Width);
+    const std::unique_ptr<std::uint32_t, decltype(&std::free)> scratch(
+        static_cast<std::uint32_t*>(std::calloc(width * std::size_t(Key.Height), 4)), &std::free);
+    if (!scratch) return false;
+    std::uint32_t* const corner =
+        scratch.get() + std::size_t(Box.Top) * width + std::size_t(Box.Left);
+    const auto at = [&](std::size_t x, std::size_t y) -> std::uint32_t& {
+        return corner[y * width + x];
+    };
+    // Reads the coverage out of the box and clears it for the next shape.
+    const auto take = [&](std::vector<std::uint8_t>& Mask) {
+        Mask.resize(w * h);
+        for (std::size_t y = 0; y < h; ++y)
+            for (std::size_t x = 0; x < w; ++x) {
+                Mask[y * w + x] = std::uint8_t(at(x, y) & 0xFF);
+                at(x, y) = 0;
+            }
+    };
+    const TPixelBuffer buffer{scratch.get(), Key.Width, Key.Height, Key.Width * 4, Key.ScaleX,
+                              Key.ScaleY};
+    TGPGraphics surface(buffer);
+    const TGPSolidBrush white(0xFFFFFFFFu);
+    const TGPPen whitePen(0xFFFFFFFFu, Key.PenWidth);
+    if (surface.SetSmoothingMode(4) != Ok ||
+        surface.FillEllipse(white, Key.X, Key.Y, Key.D, Key.D) != Ok)
+        return false;
+    take(FFill);
+    if (surface.DrawEllipse(whitePen, Key.X, Key.Y, Key.D, Key.D) != Ok) return false;
+    take(FOutline);
+    // Where the outline covers a pixel whole, or the disc does and the
+    // outline not at all, the pixel comes out the same whatever lay under it.
+    FSolid.resize(w * h);
+    for (std::size_t i = 0; i < w * h; ++i)
+        FSolid[i] = FOutline[i] == 255                     ? Key.PenArgb
+                    : FFill[i] == 255 && FOutline[i] == 0 ? Key.BrushArgb
+                                                           : 0;
+    for (const std::vector<std::uint8_t>* mask : {&FFill, &FOutline})
+        for (std::size_t y = 0; y < h; ++y)
+            for (std::size_t x = 0; x < w; ++x)
+                if ((*mask)[y * w + x] &&
+                    ((Bare[0] && x == 0) || (Bare[1] && y == 0) || (Bare[2] && x == w - 1) ||
+                     (Bare[3] && y == h - 1)))
+                    return false;
+    // The proof: the real knob drawn over a background, and the masks
+    // blended over the same, must agree to the last bit.
+    std::vector<std::uint32_t> blended(w * h);
+    std::uint32_t state = 0x9E3779B9u;
+    for (std::size_t y = 0; y < h; ++y)
+        for (std::size_t x = 0; x < w; ++x) at(x, y) = blended[y * w + x] = NextPattern(state);
+    const TGPSolidBrush brush(Key.BrushArgb);
+    const TGPPen pen(Key.PenArgb, Key.PenWidth);
+    if (surface.FillEllipse(brush, Key.X, Key.Y, Key.D, Key.D) != Ok ||
+        surface.DrawEllipse(pen, Key.X, Key.Y, Key.D, Key.D) != Ok)
+        return false;
+    Composite(blended.data(), std::int32_t(w));
+    for (std::size_t y = 0; y < h; ++y)
+        for (std::size_t x = 0; x < w; ++x)
+            if (at(x, y) != blended[y * w + x]) return false;
+    FValid = true;
+    return true;
+}
+
+void TAntiAliasedKnob::Composite(std::uint32_t* Corner, std::int32_t Stride) const {
+    const std::size_t w = std::size_t(FBox.Width()), h = std::size_t(FBox.Height());
+    const std::uint8_t* fill = FFill.data();
+    const std::uint8_t* outline = FOutline.data();
+    const std::uint32_t* solid = FSolid.data();
+    for (std::size_t y = 0; y < h; ++y) {
+        std::uint32_t* row = Corner + y * std::size_t(Stride);
+        for (std::size_t x = 0; x < w; ++x, ++fill, ++outline, ++solid)
+            if (*solid)
+                row[x] = *solid;
+            else if (*fill | *outline)
+                row[x] = Blend(FKey.PenArgb, *outline, Blend(FKey.BrushArgb, *fill, row[x]));
+    }
 }
 
 } // namespace rondex

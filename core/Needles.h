@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace rondex {
 
@@ -113,6 +114,57 @@ private:
     TSines FSines;
 };
 
+// A needle's anti-aliased knob kept as cairo's coverage of its disc and of
+// its outline, each rasterised once by cairo itself at the knob's very place
+// on a surface of the paint's size, so that a paint only blends the two
+// colours in, in the order and with the rounding cairo's own span filler
+// blends them. Rasterising both shapes on every paint cost more than the rest
+// of the needle, and the knob never moves.
+class RONDEX_EXPORT TAntiAliasedKnob {
+public:
+    // Draws on Pixels what FillEllipse with the brush BrushArgb and then
+    // DrawEllipse with a pen of PenWidth and PenArgb, both on the square of
+    // side D at (X, Y), draw there through the cairo renderer, from the
+    // masks, first making them anew when anything they depend on changed.
+    // False, drawing nothing, where it cannot promise those very pixels:
+    // while another renderer is bound, for translucent colours, knobs too
+    // large or too far off to keep, or a cairo that blends otherwise than
+    // this expects (found out each time the masks are made).
+    bool Draw(const TPixelBuffer& Pixels, std::int32_t X, std::int32_t Y, std::int32_t D,
+              float PenWidth, std::uint32_t PenArgb, std::uint32_t BrushArgb);
+
+private:
+    // Everything the masks depend on. The surface's size is among it: cairo
+    // cuts shapes to the surface, which changes the coverage along its edge.
+    struct TKey {
+        std::int32_t X = 0, Y = 0, D = 0;
+        float PenWidth = 0;
+        std::uint32_t PenArgb = 0, BrushArgb = 0;
+        std::int32_t Width = 0, Height = 0;
+        double ScaleX = 1, ScaleY = 1;
+        std::uint64_t Binding = 0;
+        friend bool operator==(const TKey&, const TKey&) = default;
+    };
+    // Rasterises the masks for Box, the pixels of the surface the knob may
+    // touch, and proves them; Bare tells which of its left, top, right and
+    // bottom edges lie inside the surface and must stay untouched.
+    bool Build(const TKey& Key, const TRect& Box, const bool (&Bare)[4]);
+    // Blends the knob into the box whose top-left pixel is at Corner, rows
+    // Stride pixels apart.
+    void Composite(std::uint32_t* Corner, std::int32_t Stride) const;
+
+    // The knob last asked for (none at first: every knob drawn has D > 0),
+    // and whether its masks stand.
+    TKey FKey;
+    bool FValid = false;
+    // The pixels the masks cover, inside the surface.
+    TRect FBox;
+    std::vector<std::uint8_t> FFill, FOutline;
+    // The pixel the knob leaves wherever that does not depend on what lay
+    // under it (the colours are opaque), else 0.
+    std::vector<std::uint32_t> FSolid;
+};
+
 class RONDEX_EXPORT TNeedle : public TCollectionItem {
 public:
     static constexpr const char* StaticClassName = "TNeedle";
@@ -201,6 +253,7 @@ private:
         TNeedleFootprint Footprint;
     };
     mutable TFootprintMemo FFootprintMemo;
+    TAntiAliasedKnob FAntiAliasedKnob;
     // Sets the drawn needle off from From towards Position, or puts it there.
     void Follow(Extended From);
     // One frame of the motion; Tolerance is the distance, in scale units,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,60 @@ TEST_F(GaugeAntiAliased, BufferedAndInPlacePathsPaintTheSamePicture) {
         EXPECT_TRUE(SamePixels(Grab(gauge), buffered));
         EXPECT_TRUE(SamePixels(RenderOnImage(gauge), buffered));
         EXPECT_TRUE(SamePixels(GrabShown(gauge), buffered));
+    }
+}
+
+// The knob blended from its masks, where cairo's own table is bound, and the
+// knob cairo draws, where a table that only forwards to it is: the same
+// pictures, needle by needle, over the needles' moves, in place and buffered.
+TEST_F(GaugeAntiAliased, KnobsFromTheirMasksShowWhatDrawingThemShows) {
+    TRondex gauge;
+    gauge.resize(230, 190);
+    ZoneAndNeedle(gauge);
+    gauge.SetUseGDIPlus(true);
+    TNeedle& first = gauge.Needles().Items(0);
+    first.SetWidth(3);
+    first.Center().SetRadius(7);
+    first.Center().SetColor(RGB(250, 200, 40));
+    // A knob of the needle's own colour and width is its round start cap;
+    // a large one covers much of the dial.
+    TNeedle& cap = gauge.Needles().Add();
+    cap.SetColor(RGB(40, 40, 200));
+    cap.Center().SetColor(RGB(40, 40, 200));
+    cap.Center().SetRadius(cap.Width());
+    TNeedle& large = gauge.Needles().Add();
+    large.SetShape(nsStraight);
+    large.SetWidth(6);
+    large.SetColor(RGB(120, 10, 90));
+    large.Center().SetRadius(40);
+    const Extended positions[] = {0, 33, 50, 97};
+    const auto pictures = [&] {
+        std::vector<QImage> shots;
+        for (const Extended p : positions) {
+            first.SetPosition(p);
+            cap.SetPosition(100 - p);
+            large.SetPosition(p / 2);
+            shots.push_back(Grab(gauge));
+            shots.push_back(RenderBuffered(gauge));
+        }
+        return shots;
+    };
+    const std::vector<QImage> blended = pictures();
+    TGdiPlusEntries forwarding = CairoGdiPlusEntries();
+    forwarding.GdipDrawEllipseI = [](GpGraphics* g, GpPen* p, std::int32_t x, std::int32_t y,
+                                     std::int32_t w, std::int32_t h) {
+        return CairoGdiPlusEntries().GdipDrawEllipseI(g, p, x, y, w, h);
+    };
+    ASSERT_TRUE(BindGdiPlusEntries(forwarding));
+    const std::vector<QImage> drawn = pictures();
+    // Back to the one load the fixture balances.
+    UnloadGdiPlus();
+    UnloadGdiPlus();
+    ASSERT_TRUE(LoadGdiPlus());
+    ASSERT_EQ(blended.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(SamePixels(blended[i], drawn[i]));
     }
 }
 
