@@ -265,6 +265,9 @@ void TRondexBase::PaintFramesAndScale(TCanvas& Canvas, TRect& Rect, TDialGeometr
 }
 
 void TRondexBase::Paint(TCanvas& Canvas, const TRect& ClientRect) {
+    // The scale rebuilt here is no longer stale for the layer's test, whose
+    // copy of it is.
+    if (FScale->Dirty()) FLayerValid = false;
     TRect rect = ClientRect;
     TDialGeometry g;
     PaintFramesAndScale(Canvas, rect, g);

@@ -74,6 +74,26 @@ TEST(GaugeRenderToImage, AnotherSizeLeavesTheWidgetAsItWas) {
     EXPECT_TRUE(SamePixels(other, Grab(gauge)));
 }
 
+TEST(GaugeRenderToImage, AChangeItDrawsFirstStillReachesTheWidget) {
+    // The image rebuilds the scale the change made stale; the widget's own
+    // cached picture of it must not be taken as current after that.
+    for (const bool antiAliased : {false, true}) {
+        SCOPED_TRACE(antiAliased ? "anti-aliased" : "plain");
+        if (antiAliased) {
+            ASSERT_TRUE(LoadGdiPlus()) << "cairo could not be bound";
+        }
+        TRondex gauge;
+        Dress(gauge);
+        gauge.SetUseGDIPlus(antiAliased);
+        const QImage before = Grab(gauge);
+        gauge.Scale().SetMax(250);
+        const QImage image = gauge.RenderToImage(200, 200);
+        EXPECT_FALSE(SamePixels(image, before));
+        EXPECT_TRUE(SamePixels(Grab(gauge), image));
+    }
+    UnloadGdiPlus();
+}
+
 TEST(GaugeRenderToImage, TheParentsBackgroundAtAnySize) {
     QWidget parent;
     parent.resize(400, 400);
