@@ -381,10 +381,19 @@ void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
     }
     if (parts.empty()) return AnnounceChanges();
     // Boxes this small leave the bands too little to spare for what working
-    // out their union costs: the two boxes go as they are.
+    // out their union costs: the two boxes go as they are, or as the one box
+    // around them where that holds no more pixels than the two. Every box a
+    // widget hands in is one more the window's repaint manager adds to its
+    // region of the whole window, at a cost that grows with the boxes already
+    // there; with a window of many gauges that costs more than the pixels.
+    const auto areaOf = [](const QRect& b) { return std::int64_t(b.width()) * b.height(); };
     std::int64_t boxArea = 0;
-    for (const QRect& b : boxes) boxArea += std::int64_t(b.width()) * b.height();
+    for (const QRect& b : boxes) boxArea += areaOf(b);
     if (boxArea <= SmallRepaint) {
+        if (boxes.size() == 2 && areaOf(boxes[0] | boxes[1]) <= boxArea + PixelsPerBox) {
+            update(boxes[0] | boxes[1]);
+            return AnnounceChanges();
+        }
         for (const QRect& b : boxes) update(b);
         return AnnounceChanges();
     }

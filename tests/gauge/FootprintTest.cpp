@@ -156,6 +156,40 @@ TEST_P(Footprint, LargeGaugeRepaintsTheBandsAsAFullPaintWould) {
     EXPECT_GT(paints.Regions.back().rectCount(), 4);
 }
 
+// A small move repaints the one box around where the needle was and where
+// it is: a window of many gauges pays for every box each hands in. A move
+// across the dial, where that box would hold many more pixels, keeps the two.
+TEST_P(Footprint, SmallMoveRepaintsTheBoxAroundBoth) {
+    Gauge.resize(W, H);
+    TPaintRegions paints;
+    Gauge.installEventFilter(&paints);
+    Gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Gauge));
+    ProcessEvents();
+    TNeedle& n = Gauge.Needles().Items(0);
+    // A box may reach past the widget, which keeps its repaints to itself.
+    const auto box = [&](const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()) & Gauge.rect(); };
+    struct TMove {
+        Extended From, To;
+        bool OneBox;
+    };
+    for (const TMove& m : {TMove{50, 51, true}, {12, 15, true}, {88, 87, true}, {10, 90, false}}) {
+        SCOPED_TRACE(std::to_string(double(m.From)) + " to " + std::to_string(double(m.To)));
+        n.SetPosition(m.From);
+        ProcessEvents();
+        const QRect was = box(Footprints(Gauge)[0].Box());
+        paints.Regions.clear();
+        n.SetPosition(m.To);
+        ProcessEvents();
+        const QRect now = box(Footprints(Gauge)[0].Box());
+        ASSERT_EQ(paints.Regions.size(), 1u);
+        EXPECT_EQ(paints.Regions[0], m.OneBox ? QRegion(was | now) : QRegion(was) | QRegion(now));
+        const QImage shown =
+            Gauge.screen()->grabWindow(Gauge.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_TRUE(SamePixels(shown, Render()));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, Footprint, ::testing::Bool(),
                          [](const auto& Info) { return std::string(Info.param ? "Smooth" : "Plain"); });
 
