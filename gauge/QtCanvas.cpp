@@ -134,24 +134,79 @@ void FillPixels(std::uint32_t* Row, std::int32_t Count, std::uint32_t Pixel) {
 
 // Puts the one-pixel walker's pixels straight into the device's pixels,
 // inside the boxes the painter may paint; Bits is the device's pixel (0, 0).
+// A region's boxes come in bands of one top and bottom, from top to bottom,
+// so a pixel is looked for only among the boxes of its own row's band, found
+// by halving; the walker stays on a row or the next, so mostly the band of
+// the last pixel.
 class TClippedPixels final : public TPixelSink {
 public:
     TClippedPixels(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std::uint32_t Pixel)
-        : FBits(Bits), FStride(Stride), FBegin(Clip.begin()), FEnd(Clip.end()), FPixel(Pixel) {}
+        : FBits(Bits), FStride(Stride), FClip(Banded(Clip)), FBegin(FClip.begin()), FEnd(FClip.end()),
+          FPixel(Pixel) {}
 
     void Plot(std::int64_t X, std::int64_t Y) override {
-        for (const QRect* r = FBegin; r != FEnd; ++r)
-            if (X >= r->left() && X <= r->right() && Y >= r->top() && Y <= r->bottom()) {
+        // The look-up out of line and last, so the pixels of a known band
+        // pay for no call.
+        if (Y < FBandTop || Y > FBandBottom) return PlotInNewBand(X, Y);
+        PlotInBand(X, Y);
+    }
+
+private:
+    // Clip itself when its boxes lie in bands that follow one another
+    // downwards, each box of a band sharing its top and bottom, as Qt's own
+    // region arithmetic leaves them; else the same pixels so ordered.
+    static QRegion Banded(const QRegion& Clip) {
+        for (const QRect* r = Clip.begin(); r != Clip.end() && r + 1 != Clip.end(); ++r) {
+            const QRect& next = r[1];
+            const bool sameBand = next.top() == r->top() && next.bottom() == r->bottom();
+            if (!sameBand && next.top() <= r->bottom()) {
+                QRegion banded;
+                for (const QRect& box : Clip) banded |= box;
+                return banded;
+            }
+        }
+        return Clip;
+    }
+
+    void PlotInBand(std::int64_t X, std::int64_t Y) {
+        for (const QRect* r = FBand; r != FBandEnd; ++r)
+            if (X >= r->left() && X <= r->right()) {
                 reinterpret_cast<std::uint32_t*>(FBits + Y * FStride)[X] = FPixel;
                 return;
             }
     }
 
-private:
+    [[gnu::noinline]] void PlotInNewBand(std::int64_t X, std::int64_t Y) {
+        FindBand(Y);
+        PlotInBand(X, Y);
+    }
+
+    // Keeps the boxes of the band that holds row Y, or none and the rows of
+    // the gap between bands it falls in.
+    void FindBand(std::int64_t Y) {
+        // The first box not wholly above the row; the boxes before it end higher.
+        const QRect* first =
+            std::partition_point(FBegin, FEnd, [Y](const QRect& r) { return r.bottom() < Y; });
+        FBand = FBandEnd = first;
+        FBandTop = first == FBegin ? INT64_MIN : std::int64_t(first[-1].bottom()) + 1;
+        if (first == FEnd || first->top() > Y) {
+            FBandBottom = first == FEnd ? INT64_MAX : std::int64_t(first->top()) - 1;
+            return;
+        }
+        FBandTop = first->top();
+        FBandBottom = first->bottom();
+        while (FBandEnd != FEnd && FBandEnd->top() == first->top()) ++FBandEnd;
+    }
+
     unsigned char* FBits;
     qsizetype FStride;
+    const QRegion FClip;
     const QRect *FBegin, *FEnd;
     std::uint32_t FPixel;
+    // The boxes of the band last looked for, and the rows it spans; at first
+    // none, so the first pixel looks.
+    const QRect *FBand = nullptr, *FBandEnd = nullptr;
+    std::int64_t FBandTop = 1, FBandBottom = 0;
 };
 } // namespace
 

@@ -139,6 +139,16 @@ TEST(PolygonOutline, PaintsQPaintersPixelsWithoutItsPen) {
     }
 }
 
+// Boxes in rows and columns with gaps between them, and one across them
+// that splits their bands: many bands of several boxes each, and rows that
+// fall between bands.
+QRegion Lattice() {
+    QRegion r;
+    for (int y = 4; y < kH; y += 13)
+        for (int x = 3; x < kW; x += 17) r |= QRegion(x, y, 11, 9);
+    return r | QRegion(20, 31, 100, 22);
+}
+
 TEST(PolygonOutline, KeepsToThePartsBeingRepainted) {
     // QPainter also cuts its lines at the bounding box of this clip.
     const std::vector<std::pair<std::string, QRegion>> clips = {
@@ -146,6 +156,7 @@ TEST(PolygonOutline, KeepsToThePartsBeingRepainted) {
         {"thin strip", QRegion(0, 58, kW, 3)},
         {"two boxes", QRegion(5, 5, 40, 30) | QRegion(100, 70, 50, 45)},
         {"past the image", QRegion(-20, -20, 90, 400)},
+        {"bands of several boxes", Lattice()},
     };
     for (const auto& [name, clip] : clips) {
         const TScene scene{{}, clip};
