@@ -11,6 +11,10 @@
 #include <QPainterPath>
 #include <QString>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -130,6 +134,22 @@ void FillPixels(std::uint32_t* Row, std::int32_t Count, std::uint32_t Pixel) {
     for (; Count >= 8; Count -= 8, Row += 8)
         for (int i = 0; i < 8; ++i) Row[i] = Pixel;
     for (; Count > 0; --Count) *Row++ = Pixel;
+}
+
+// Copies Count keyed pixels over Row: the opaque ones, leaving the pixels
+// under the keyed-out ones (0) alone. Without a branch, and four at a time
+// where the compilers at -O2 would leave the select a branch per pixel.
+void CopyKeyed(std::uint32_t* Row, const std::uint32_t* Keyed, std::int64_t Count) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; Count >= 4; Count -= 4, Row += 4, Keyed += 4) {
+        const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keyed));
+        const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row));
+        const __m128i holes = _mm_cmpeq_epi32(from, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Row), _mm_or_si128(from, _mm_and_si128(to, holes)));
+    }
+#endif
+    for (; Count > 0; --Count, ++Row, ++Keyed) *Row = *Keyed | (*Row & (0u - std::uint32_t(*Keyed == 0)));
 }
 
 // Puts the one-pixel walker's pixels straight into the device's pixels,
@@ -348,51 +368,64 @@ void TQtCanvas::Polygon(const TPoint* Points, int Count) {
     if (FPenStyle != psClear && FPenWidth <= 1) FPainter.drawPoints(polygon);
 }
 
+std::optional<TQtCanvas::TDeviceTarget> TQtCanvas::DeviceTarget() const {
+    // Pixels written straight into the device land as the painter's own do
+    // only where nothing between them would change them: no clip of the
+    // painter's, full opacity, plain blending, whole-pixel shifts of a 32-bit
+    // raster image, and the pixels handed in being those under the
+    // painter's origin.
+    if (!FPixels || !FScale.Unit() || FPainter.hasClipping() || FPainter.opacity() != 1.0 ||
+        FPainter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    QPaintEngine* engine = FPainter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return std::nullopt;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    const auto* image = static_cast<const QImage*>(device);
+    if (image->format() != QImage::Format_RGB32 &&
+        image->format() != QImage::Format_ARGB32_Premultiplied)
+        return std::nullopt;
+    const QTransform& t = FPainter.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) ||
+        t.dy() != std::trunc(t.dy()))
+        return std::nullopt;
+    const QPoint shift(int(t.dx()), int(t.dy()));
+    const auto* bits = reinterpret_cast<const unsigned char*>(FPixels->Bits);
+    const qsizetype offset = bits - image->constBits(), stride = image->bytesPerLine();
+    if (offset < 0 || offset % 4 || stride != FPixels->Stride || offset / stride != shift.y() ||
+        offset % stride / 4 != shift.x())
+        return std::nullopt;
+    // The pixels handed in must hold every pixel the painter may paint.
+    const QRect whole(QPoint(0, 0), image->size());
+    const QRegion system = engine->systemClip();
+    QRegion clip = system.isEmpty() ? QRegion(whole) : system & whole;
+    if (!QRect(shift, QSize(FPixels->Width, FPixels->Height)).contains(clip.boundingRect()))
+        return std::nullopt;
+    // Written through the pixels handed in: bits() would detach a shared image.
+    return TDeviceTarget{reinterpret_cast<unsigned char*>(FPixels->Bits) - offset, stride, shift,
+                         whole, std::move(clip)};
+}
+
 bool TQtCanvas::OutlineInPlace(const QPolygon& Polygon) {
     // The outline through QPainter's stroker costs several times its fill.
     // Where the pen is a one-pixel line in the brush's own colour, which
     // pixel is painted first does not matter, so the brush fills alone and
     // the walker that lands on the stroker's pixels puts the outline down.
     // Everything that could make QPainter paint other pixels keeps its pen.
-    if (!FPixels || !FScale.Unit() || FPenStyle != psSolid || FPenWidth > 1 || FFlatPen ||
-        FBrushStyle != bsSolid || FPenColor != FBrushColor || Polygon.size() < 2)
-        return false;
-    if (FPainter.hasClipping() || FPainter.opacity() != 1.0 ||
-        FPainter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+    if (FPenStyle != psSolid || FPenWidth > 1 || FFlatPen || FBrushStyle != bsSolid ||
+        FPenColor != FBrushColor || Polygon.size() < 2 ||
         FPainter.testRenderHint(QPainter::Antialiasing))
-        return false;
-    QPaintEngine* engine = FPainter.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster) return false;
-    QPaintDevice* device = engine->paintDevice();
-    if (!device || device->devType() != QInternal::Image) return false;
-    auto* image = static_cast<QImage*>(device);
-    if (image->format() != QImage::Format_RGB32 &&
-        image->format() != QImage::Format_ARGB32_Premultiplied)
         return false;
     // Only whole-pixel shifts: the walker works on the device's coordinates
     // as the stroker sees them.
-    const QTransform& t = FPainter.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) ||
-        t.dy() != std::trunc(t.dy()))
-        return false;
-    const QPoint shift(int(t.dx()), int(t.dy()));
-    // The pixels handed in must be those under the painter's origin, and
-    // hold every pixel the painter may paint.
-    const auto* bits = reinterpret_cast<const unsigned char*>(FPixels->Bits);
-    const qsizetype offset = bits - image->constBits(), stride = image->bytesPerLine();
-    if (offset < 0 || offset % 4 || stride != FPixels->Stride || offset / stride != shift.y() ||
-        offset % stride / 4 != shift.x())
-        return false;
-    const QRect whole(QPoint(0, 0), image->size());
-    const QRegion system = engine->systemClip();
-    const QRegion clip = system.isEmpty() ? QRegion(whole) : system & whole;
-    if (!QRect(shift, QSize(FPixels->Width, FPixels->Height)).contains(clip.boundingRect()))
-        return false;
+    const auto target = DeviceTarget();
+    if (!target) return false;
+    const QPoint shift = target->Shift;
     // A side that leaves the device is cut before its walk, and there the
     // stroker's own rules for cut lines and for where the next side starts
     // take over; those polygons keep the pen.
     for (const QPoint& p : Polygon)
-        if (!whole.contains(p + shift)) return false;
+        if (!target->Device.contains(p + shift)) return false;
 
     FPainter.setPen(Qt::NoPen);
     FPenChanged = true;
@@ -408,12 +441,10 @@ bool TQtCanvas::OutlineInPlace(const QPolygon& Polygon) {
     outline.reserve(std::size_t(Polygon.size()));
     for (const QPoint& p : Polygon)
         outline.push_back({double(p.x()) + shift.x(), double(p.y()) + shift.y()});
-    // Written through the pixels handed in: bits() would detach a shared image.
-    TClippedPixels pixels(reinterpret_cast<unsigned char*>(FPixels->Bits) - offset, stride, clip,
-                          ColorToPixel(FPenColor));
+    TClippedPixels pixels(target->Bits, target->Stride, target->Clip, ColorToPixel(FPenColor));
     // The stroker walks every line as on the whole device, whatever the
     // clip, so that a partial repaint paints the pixels of a full one.
-    TThinStroker(pixels, image->width(), image->height()).Polyline(outline, true, true);
+    TThinStroker(pixels, target->Device.width(), target->Device.height()).Polyline(outline, true, true);
     // The corners, as drawPoints paints them on QPainter's path.
     for (const TPointF& p : outline) pixels.Plot(std::int64_t(p.X), std::int64_t(p.Y));
     return true;
@@ -611,10 +642,29 @@ bool TQtCanvas::CanDrawKeyed() const {
 }
 
 void TQtCanvas::DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
-    // Through the painter, which keeps it to the exposed region as it keeps
-    // the needle; the pixels behind it are not. Keyed pixels are 0 or opaque,
-    // which is already premultiplied, and blend to themselves or to nothing.
+    // Kept to the exposed region as the needle is; the pixels behind it are
+    // not. Keyed pixels are 0 or opaque, which is already premultiplied, and
+    // blend to themselves or to nothing: with the device's pixels at hand
+    // they are copied or skipped, box by box of the painter's clip, where
+    // QPainter's set-up for an image costs more than the knob's pixels.
     if (Image.Empty()) return;
+    if (const auto target = DeviceTarget()) {
+        // 64 bits: a knob may be placed anywhere in the int range.
+        const std::int64_t left = std::int64_t(X) + target->Shift.x();
+        const std::int64_t top = std::int64_t(Y) + target->Shift.y();
+        for (const QRect& box : target->Clip) {
+            const std::int64_t x0 = std::max<std::int64_t>(box.left(), left);
+            const std::int64_t x1 = std::min<std::int64_t>(box.left() + std::int64_t(box.width()), left + Image.Width());
+            const std::int64_t y0 = std::max<std::int64_t>(box.top(), top);
+            const std::int64_t y1 = std::min<std::int64_t>(box.top() + std::int64_t(box.height()), top + Image.Height());
+            for (std::int64_t y = y0; y < y1; ++y) {
+                const std::uint32_t* from = Image.ScanLine(std::int32_t(y - top)) + (x0 - left);
+                auto* to = reinterpret_cast<std::uint32_t*>(target->Bits + y * target->Stride) + x0;
+                CopyKeyed(to, from, x1 - x0);
+            }
+        }
+        return;
+    }
     FPainter.drawImage(QPoint(X, Y),
                        QImage(reinterpret_cast<const uchar*>(Image.Bits()), Image.Width(),
                               Image.Height(), Image.Stride(), QImage::Format_ARGB32_Premultiplied));

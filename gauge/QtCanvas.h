@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QRegion>
 
 #include <memory>
 #include <optional>
@@ -85,6 +86,18 @@ private:
     bool OutlineInPlace(const QPolygon& Polygon);
     // The device's pixels in the painter's coordinates.
     QRectF DeviceArea() const;
+    // The device's pixels, when writing them lands exactly as the painter
+    // would: Bits is the device's pixel (0, 0), Shift the painter's origin
+    // on the device, Device its whole box and Clip the pixels the painter
+    // may paint, within those handed in.
+    struct TDeviceTarget {
+        unsigned char* Bits;
+        qsizetype Stride;
+        QPoint Shift;
+        QRect Device;
+        QRegion Clip;
+    };
+    std::optional<TDeviceTarget> DeviceTarget() const;
 
     std::unique_ptr<QImage> FOwnImage;
     std::unique_ptr<QPainter> FOwnPainter;

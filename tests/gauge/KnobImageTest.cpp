@@ -10,6 +10,7 @@
 #include "gauge/QtCanvas.h"
 #include "render/DynamicGDIPlusAPI.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +69,65 @@ TEST(KnobImage, LeavesPaintersItCannotMatchToDrawTheKnob) {
     EXPECT_TRUE(refused()) << "a scaled painter";
     painter.resetTransform();
     EXPECT_FALSE(refused());
+}
+
+// A keyed image drawn on a backing-store-like image through a painter moved
+// by Shift, inside the device's clip Clip; Direct hands the canvas the
+// pixels under the painter's origin, which it then writes itself.
+QImage DrawKeyedOn(const TBitmap& Keyed, QImage::Format Format, QPoint Shift, const QRegion& Clip,
+                   QPoint At, bool Direct) {
+    constexpr int Side = 64;
+    TBitmap pattern(Side, Side);
+    FillPattern(pattern);
+    QImage target = WrapBitmap(pattern).convertToFormat(Format);
+    if (!Clip.isEmpty()) target.paintEngine()->setSystemClip(Clip);
+    QPainter painter(&target);
+    painter.translate(Shift);
+    std::optional<TPixelBuffer> pixels;
+    if (Direct)
+        pixels = TPixelBuffer{reinterpret_cast<std::uint32_t*>(target.scanLine(Shift.y())) + Shift.x(),
+                              Side - Shift.x(), Side - Shift.y(), std::int32_t(target.bytesPerLine())};
+    {
+        TQtCanvas canvas(painter, pixels);
+        EXPECT_TRUE(canvas.CanDrawKeyed());
+        canvas.DrawKeyed(At.x(), At.y(), Keyed);
+    }
+    painter.end();
+    return target.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(KnobImage, KeyedPixelsWrittenDirectlyAreThoseThePainterDraws) {
+    // Opaque pixels and keyed-out holes in a pattern of their own.
+    TBitmap keyed(23, 17);
+    for (std::int32_t y = 0; y < keyed.Height(); ++y)
+        for (std::int32_t x = 0; x < keyed.Width(); ++x)
+            keyed.SetPixel(x, y, (x * 3 + y * 5) % 4 == 0 ? 0u
+                                                          : 0xFF000000u | std::uint32_t(x * 9) << 16 |
+                                                                std::uint32_t(y * 13) << 8 | 0x55u);
+    QRegion lattice;
+    for (int y = 2; y < 64; y += 9)
+        for (int x = 1; x < 64; x += 7) lattice |= QRegion(x, y, 5, 6);
+    struct TScene {
+        const char* Name;
+        QImage::Format Format;
+        QPoint Shift;
+        QRegion Clip;
+    };
+    const TScene scenes[] = {
+        {"whole device", QImage::Format_RGB32, {0, 0}, {}},
+        {"premultiplied", QImage::Format_ARGB32_Premultiplied, {0, 0}, {}},
+        {"moved painter", QImage::Format_RGB32, {3, 7}, QRegion(3, 7, 61, 57)},
+        {"bands of boxes", QImage::Format_ARGB32_Premultiplied, {2, 1}, lattice & QRect(2, 1, 62, 63)},
+    };
+    // Inside, and past each edge of the device.
+    const QPoint places[] = {{20, 30}, {-9, -5}, {50, 55}, {-40, 10}, {70, 3}, {30, -17}};
+    for (const TScene& scene : scenes)
+        for (const QPoint& at : places) {
+            SCOPED_TRACE(std::string(scene.Name) + " at " + std::to_string(at.x()) + "," +
+                         std::to_string(at.y()));
+            EXPECT_TRUE(SamePixels(DrawKeyedOn(keyed, scene.Format, scene.Shift, scene.Clip, at, true),
+                                   DrawKeyedOn(keyed, scene.Format, scene.Shift, scene.Clip, at, false)));
+        }
 }
 
 // --- Whole gauges ---------------------------------------------------------
