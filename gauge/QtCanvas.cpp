@@ -263,7 +263,11 @@ void AssignQFont(TFont& Target, const QFont& Font) {
 
 QColor ToQColor(TColor c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-TColor FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+TColor FromQColor(const QColor& c) {
+    // One conversion where red(), green() and blue() each make their own.
+    const QRgb rgb = c.rgb();
+    return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
 
 TQtCanvas::TQtCanvas(QPainter& Painter, std::optional<TPixelBuffer> Pixels)
     : FPainter(Painter), FPixels(Pixels) {
