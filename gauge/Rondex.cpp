@@ -299,16 +299,22 @@ std::vector<QRect> BandedUnion(const std::vector<QRect>& Boxes) {
     for (const QRect& b : Boxes) edges.insert(edges.end(), {b.top(), b.top() + b.height()});
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // The boxes that cover a band are those begun at its top or above that
+    // end below it: swept from top to bottom, kept by their left edges.
+    std::vector<QRect> byTop = Boxes;
+    std::sort(byTop.begin(), byTop.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+    const auto byLeft = [](const QRect& a, const QRect& b) { return a.left() < b.left(); };
     std::vector<QRect> out, spans;
     std::vector<std::pair<int, int>> runs; // [left, right)
-    std::size_t lastBand = 0; // where the band above starts in out
+    std::size_t lastBand = 0, next = 0; // where the band above starts in out; the next box to begin
     for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
-        const int top = edges[i], bottom = edges[i + 1];
-        spans.clear();
-        for (const QRect& b : Boxes)
-            if (b.top() <= top && b.top() + b.height() >= bottom) spans.push_back(b);
-        std::sort(spans.begin(), spans.end(),
-                  [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        const int top = edges[i];
+        spans.erase(std::remove_if(spans.begin(), spans.end(),
+                                   [top](const QRect& b) { return b.top() + b.height() <= top; }),
+                    spans.end());
+        for (; next < byTop.size() && byTop[next].top() <= top; ++next)
+            spans.insert(std::upper_bound(spans.begin(), spans.end(), byTop[next], byLeft), byTop[next]);
+        const int bottom = edges[i + 1];
         runs.clear();
         for (const QRect& b : spans) {
             const int l = b.left(), r = b.left() + b.width();

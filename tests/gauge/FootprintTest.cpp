@@ -156,6 +156,50 @@ TEST_P(Footprint, LargeGaugeRepaintsTheBandsAsAFullPaintWould) {
     EXPECT_GT(paints.Regions.back().rectCount(), 4);
 }
 
+// A large gauge's move repaints exactly where the needle was and where it
+// is: the union of the footprints' parts, or of their two boxes where the
+// parts would spare too little.
+TEST_P(Footprint, LargeMoveRepaintsTheUnionOfItsFootprints) {
+    constexpr int Big = 701;
+    Gauge.resize(Big, Big);
+    TPaintRegions paints;
+    Gauge.installEventFilter(&paints);
+    Gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Gauge));
+    ProcessEvents();
+    TNeedle& n = Gauge.Needles().Items(0);
+    const TDialGeometry g = ComputeDialGeometry(Gauge.Scale(), Big, Big);
+    const auto footprint = [&] {
+        return n.Footprint({0, 0, Big, Big}, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+    };
+    const auto region = [&](const std::vector<TRect>& Boxes) {
+        QRegion r;
+        for (const TRect& b : Boxes) r |= QRect(b.Left, b.Top, b.Width(), b.Height()) & Gauge.rect();
+        return r;
+    };
+    int banded = 0;
+    for (const auto& [from, to] : {std::pair{25.0L, 27.0L}, {20.0L, 75.0L}, {70.0L, 71.5L}, {5.0L, 95.0L},
+                                   {40.0L, 60.0L}, {33.0L, 34.0L}}) {
+        SCOPED_TRACE(std::to_string(double(from)) + " to " + std::to_string(double(to)));
+        n.SetPosition(from);
+        ProcessEvents();
+        const TNeedleFootprint was = footprint();
+        paints.Regions.clear();
+        n.SetPosition(to);
+        ProcessEvents();
+        const TNeedleFootprint now = footprint();
+        ASSERT_EQ(paints.Regions.size(), 1u);
+        std::vector<TRect> parts(was.begin(), was.end());
+        parts.insert(parts.end(), now.begin(), now.end());
+        const QRegion& shown = paints.Regions[0];
+        const bool byParts = shown == region(parts);
+        banded += byParts && shown.rectCount() > 2;
+        EXPECT_TRUE(byParts || shown == region({was.Box(), now.Box()}));
+    }
+    // Else only the boxes were checked.
+    EXPECT_GT(banded, 0);
+}
+
 // A small move repaints the one box around where the needle was and where
 // it is: a window of many gauges pays for every box each hands in. A move
 // across the dial, where that box would hold many more pixels, keeps the two.
