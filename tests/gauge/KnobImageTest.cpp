@@ -79,7 +79,9 @@ QImage DrawKeyedOn(const TBitmap& Keyed, QImage::Format Format, QPoint Shift, co
     constexpr int Side = 64;
     TBitmap pattern(Side, Side);
     FillPattern(pattern);
-    QImage target = WrapBitmap(pattern).convertToFormat(Format);
+    // A copy of its own: converting to the format it has would share the
+    // bitmap's pixels, which go with it.
+    QImage target = WrapBitmap(pattern).copy().convertToFormat(Format);
     if (!Clip.isEmpty()) target.paintEngine()->setSystemClip(Clip);
     QPainter painter(&target);
     painter.translate(Shift);
