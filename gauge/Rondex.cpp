@@ -97,7 +97,24 @@ void TCustomRondex::EndLoading() {
 }
 
 TColor TCustomRondex::SystemColor(int Index) const {
+    // A paint resolves a few system colours per needle, each a look-up in the
+    // palette; they are kept until the palette or its colour group changes.
     const QPalette& p = palette();
+    TSystemColors& kept = FSystemColors;
+    if (Index < 0 || Index >= TSystemColors::Count) return PaletteColor(p, Index);
+    if (kept.Key != p.cacheKey() || kept.Group != p.currentColorGroup()) {
+        kept.Key = p.cacheKey();
+        kept.Group = p.currentColorGroup();
+        kept.Known = 0;
+    }
+    if (!(kept.Known >> Index & 1u)) {
+        kept.Colors[std::size_t(Index)] = PaletteColor(p, Index);
+        kept.Known |= 1u << Index;
+    }
+    return kept.Colors[std::size_t(Index)];
+}
+
+TColor TCustomRondex::PaletteColor(const QPalette& p, int Index) const {
     switch (Index) {
     case 0: return FromQColor(p.color(QPalette::Button));
     case 1: return FromQColor(p.color(QPalette::Window));

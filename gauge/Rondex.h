@@ -20,6 +20,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -313,6 +315,20 @@ private:
     void AnnounceChanges();
     // Starts the announcements once the gauge is fully built.
     void StartAnnouncing();
+
+    // The system colour Index in palette P.
+    TColor PaletteColor(const QPalette& P, int Index) const;
+
+    // The system colours last resolved, with the palette and colour group
+    // they came from; Known has a bit for each held.
+    struct TSystemColors {
+        static constexpr int Count = 32;
+        qint64 Key = 0;
+        int Group = -1;
+        std::uint32_t Known = 0;
+        std::array<TColor, Count> Colors{};
+    };
+    mutable TSystemColors FSystemColors;
 
     TColor FColor = clWindow;
     TFont FFont;

@@ -4,6 +4,8 @@
 #include "GaugeTestSupport.h"
 #include "../core/SelfClearing.h"
 
+#include "gauge/QtCanvas.h"
+
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QLabel>
@@ -212,6 +214,25 @@ TEST(GaugeWidget, ValueTextsUseTheLocalesDecimalSeparatorOnly) {
     }
     TLocaleScope c(QLocale::c());
     EXPECT_EQ(gauge.FormatValue(1.5, 1), "1.5");
+}
+
+TEST(GaugeWidget, SystemColoursFollowThePaletteAndItsColourGroup) {
+    // Each lands on a role of its own, asked for more than once in a row as
+    // a paint does.
+    TRondex gauge;
+    QPalette p = DistinctPalette();
+    p.setColor(QPalette::Disabled, QPalette::Button, QColor(11, 22, 33));
+    gauge.setPalette(p);
+    const auto face = [&] { return gauge.ResolveColor(clBtnFace); };
+    EXPECT_EQ(face(), FromQColor(p.color(QPalette::Active, QPalette::Button)));
+    EXPECT_EQ(face(), FromQColor(p.color(QPalette::Active, QPalette::Button)));
+    gauge.setEnabled(false);
+    EXPECT_EQ(face(), RGB(11, 22, 33));
+    gauge.setEnabled(true);
+    p.setColor(QPalette::Button, QColor(200, 100, 50));
+    gauge.setPalette(p);
+    EXPECT_EQ(face(), RGB(200, 100, 50));
+    EXPECT_EQ(gauge.ResolveColor(clBtnShadow), FromQColor(p.color(QPalette::Dark)));
 }
 
 } // namespace
