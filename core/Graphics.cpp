@@ -79,18 +79,7 @@ void TBitmap::SetScaledSize(std::int32_t Width, std::int32_t Height, std::int32_
     FPixels.assign(std::size_t(w) * std::size_t(h), 0xFF000000u);
 }
 
-void TBitmap::Fill(std::uint32_t argb) {
-    // In blocks of a fixed length, which the compiler turns into wide stores
-    // at the default optimisation; a loop of unknown length stays at one
-    // pixel a step, a quarter of a million steps for one dial of 250 px.
-    constexpr std::size_t Block = 16;
-    std::uint32_t* p = FPixels.data();
-    const std::size_t n = FPixels.size();
-    std::size_t i = 0;
-    for (; n - i >= Block; i += Block)
-        for (std::size_t k = 0; k < Block; ++k) p[i + k] = argb;
-    for (; i < n; ++i) p[i] = argb;
-}
+void TBitmap::Fill(std::uint32_t argb) { FillPixelRun(FPixels.data(), FPixels.size(), argb); }
 
 TPixelBuffer TBitmap::PixelBuffer() {
     return TPixelBuffer{Bits(), FWidth, FHeight, Stride(), FScale.X, FScale.Y};

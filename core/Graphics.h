@@ -84,6 +84,16 @@ private:
     static std::int32_t Map(std::int32_t V, double Scale);
 };
 
+// Sets Count pixels from Row on. In blocks of a fixed length, which both
+// compilers turn into wide stores at -O2; a loop of unknown length stays at
+// one store and three loop steps a pixel.
+inline void FillPixelRun(std::uint32_t* Row, std::size_t Count, std::uint32_t Pixel) {
+    constexpr std::size_t Block = 16;
+    for (; Count >= Block; Count -= Block, Row += Block)
+        for (std::size_t i = 0; i < Block; ++i) Row[i] = Pixel;
+    for (; Count > 0; --Count) *Row++ = Pixel;
+}
+
 // 32-bit pixels, 0xAARRGGBB in native byte order (alpha 0xFF for opaque
 // pixels), rows Stride bytes apart. The layout is the one QImage's RGB32 and
 // cairo's ARGB32 share, so every drawing library can work on it in place.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gauge/QtCanvas.h"
 
-#include "gauge/InPlaceFill.h"
+#include "gauge/InPlacePixels.h"
 
 #include "core/Geometry.h"
 #include "core/ThinLine.h"
@@ -127,15 +127,6 @@ QImage WrapBitmap(const TBitmap& Bitmap) {
 }
 
 namespace {
-// g++ at -O2 leaves a fill of unknown length scalar, a store and three loop
-// steps per pixel; blocks of eight fixed stores are merged into vector stores
-// by both compilers, and the tail stays short.
-void FillPixels(std::uint32_t* Row, std::int32_t Count, std::uint32_t Pixel) {
-    for (; Count >= 8; Count -= 8, Row += 8)
-        for (int i = 0; i < 8; ++i) Row[i] = Pixel;
-    for (; Count > 0; --Count) *Row++ = Pixel;
-}
-
 // Copies Count keyed pixels over Row: the opaque ones, leaving the pixels
 // under the keyed-out ones (0) alone. Without a branch, and four at a time
 // where the compilers at -O2 would leave the select a branch per pixel.
@@ -152,82 +143,6 @@ void CopyKeyed(std::uint32_t* Row, const std::uint32_t* Keyed, std::int64_t Coun
     for (; Count > 0; --Count, ++Row, ++Keyed) *Row = *Keyed | (*Row & (0u - std::uint32_t(*Keyed == 0)));
 }
 
-// Puts the one-pixel walker's pixels straight into the device's pixels,
-// inside the boxes the painter may paint; Bits is the device's pixel (0, 0).
-// A region's boxes come in bands of one top and bottom, from top to bottom,
-// so a pixel is looked for only among the boxes of its own row's band, found
-// by halving; the walker stays on a row or the next, so mostly the band of
-// the last pixel.
-class TClippedPixels final : public TPixelSink {
-public:
-    TClippedPixels(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std::uint32_t Pixel)
-        : FBits(Bits), FStride(Stride), FClip(Banded(Clip)), FBegin(FClip.begin()), FEnd(FClip.end()),
-          FPixel(Pixel) {}
-
-    void Plot(std::int64_t X, std::int64_t Y) override {
-        // The look-up out of line and last, so the pixels of a known band
-        // pay for no call.
-        if (Y < FBandTop || Y > FBandBottom) return PlotInNewBand(X, Y);
-        PlotInBand(X, Y);
-    }
-
-private:
-    // Clip itself when its boxes lie in bands that follow one another
-    // downwards, each box of a band sharing its top and bottom, as Qt's own
-    // region arithmetic leaves them; else the same pixels so ordered.
-    static QRegion Banded(const QRegion& Clip) {
-        for (const QRect* r = Clip.begin(); r != Clip.end() && r + 1 != Clip.end(); ++r) {
-            const QRect& next = r[1];
-            const bool sameBand = next.top() == r->top() && next.bottom() == r->bottom();
-            if (!sameBand && next.top() <= r->bottom()) {
-                QRegion banded;
-                for (const QRect& box : Clip) banded |= box;
-                return banded;
-            }
-        }
-        return Clip;
-    }
-
-    void PlotInBand(std::int64_t X, std::int64_t Y) {
-        for (const QRect* r = FBand; r != FBandEnd; ++r)
-            if (X >= r->left() && X <= r->right()) {
-                reinterpret_cast<std::uint32_t*>(FBits + Y * FStride)[X] = FPixel;
-                return;
-            }
-    }
-
-    [[gnu::noinline]] void PlotInNewBand(std::int64_t X, std::int64_t Y) {
-        FindBand(Y);
-        PlotInBand(X, Y);
-    }
-
-    // Keeps the boxes of the band that holds row Y, or none and the rows of
-    // the gap between bands it falls in.
-    void FindBand(std::int64_t Y) {
-        // The first box not wholly above the row; the boxes before it end higher.
-        const QRect* first =
-            std::partition_point(FBegin, FEnd, [Y](const QRect& r) { return r.bottom() < Y; });
-        FBand = FBandEnd = first;
-        FBandTop = first == FBegin ? INT64_MIN : std::int64_t(first[-1].bottom()) + 1;
-        if (first == FEnd || first->top() > Y) {
-            FBandBottom = first == FEnd ? INT64_MAX : std::int64_t(first->top()) - 1;
-            return;
-        }
-        FBandTop = first->top();
-        FBandBottom = first->bottom();
-        while (FBandEnd != FEnd && FBandEnd->top() == first->top()) ++FBandEnd;
-    }
-
-    unsigned char* FBits;
-    qsizetype FStride;
-    const QRegion FClip;
-    const QRect *FBegin, *FEnd;
-    std::uint32_t FPixel;
-    // The boxes of the band last looked for, and the rows it spans; at first
-    // none, so the first pixel looks.
-    const QRect *FBand = nullptr, *FBandEnd = nullptr;
-    std::int64_t FBandTop = 1, FBandBottom = 0;
-};
 } // namespace
 
 void InstallFontSubstitutes() {
@@ -435,8 +350,8 @@ bool TQtCanvas::OutlineInPlace(const QPolygon& Polygon) {
     FPenChanged = true;
     // The fill goes straight into the pixels as well, wherever the scan
     // converter redone in the core can vouch for QPainter's pixels.
-    if (!FillInPlace(reinterpret_cast<unsigned char*>(FPixels->Bits) - offset, stride, clip,
-                     ColorToPixel(FBrushColor), Polygon, shift)) {
+    if (!FillInPlace(target->Bits, target->Stride, target->Clip, ColorToPixel(FBrushColor), Polygon,
+                     shift)) {
         FPainter.setBrush(CurrentBrush());
         FPainter.drawPolygon(Polygon);
     }
@@ -564,7 +479,7 @@ void TQtCanvas::FillRect(const TRect& Box) {
     const std::uint32_t pixel = ColorToPixel(FBrushColor);
     auto* row = reinterpret_cast<unsigned char*>(FPixels->Bits) + std::ptrdiff_t(y0) * FPixels->Stride;
     for (std::int32_t y = y0; y < y1; ++y, row += FPixels->Stride)
-        FillPixels(reinterpret_cast<std::uint32_t*>(row) + x0, x1 - x0, pixel);
+        FillPixelRun(reinterpret_cast<std::uint32_t*>(row) + x0, std::size_t(x1 - x0), pixel);
 }
 
 void TQtCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Text) {

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+// The plain canvas's drawing put straight into a 32-bit image's pixels,
+// inside the region the painter may paint, where QPainter's own call would
+// cost more than the pixels it sets.
+#pragma once
+
+#include "core/Export.h"
+#include "core/ThinLine.h"
+
+#include <QPoint>
+#include <QPolygon>
+#include <QRegion>
+
+#include <cstdint>
+
+namespace rondex {
+
+// A region's boxes by row. Qt keeps them in bands of one top and bottom,
+// from the top down, each band's boxes from left to right, so a row's boxes
+// are those of its band alone; the band is looked up only when the rows
+// asked for leave it, mostly for the next one down.
+class TRegionBands {
+public:
+    explicit TRegionBands(const QRegion& Clip);
+
+    // The boxes of the band holding row Y, none in a gap between bands.
+    struct TRow {
+        const QRect *Begin, *End;
+    };
+    TRow Row(std::int64_t Y) {
+        if (Y < FTop || Y > FBottom) Find(Y);
+        return {FBand, FBandEnd};
+    }
+
+private:
+    // Out of line, so that the rows of a known band pay for no call.
+    [[gnu::noinline]] void Find(std::int64_t Y);
+
+    // Clip itself when its boxes lie in such bands, else the same pixels
+    // so ordered.
+    const QRegion FClip;
+    const QRect *FBegin, *FEnd;
+    // Rows Y with FTop <= Y <= FBottom have the boxes FBand to FBandEnd; at
+    // first none, so the first row looks.
+    const QRect *FBand = nullptr, *FBandEnd = nullptr;
+    std::int64_t FTop = 1, FBottom = 0;
+};
+
+// Puts the one-pixel walker's pixels into the device's pixels inside Clip;
+// Bits is the device's pixel (0, 0).
+class TClippedPixels final : public TPixelSink {
+public:
+    TClippedPixels(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std::uint32_t Pixel)
+        : FBits(Bits), FStride(Stride), FBands(Clip), FPixel(Pixel) {}
+
+    void Plot(std::int64_t X, std::int64_t Y) override {
+        const TRegionBands::TRow row = FBands.Row(Y);
+        for (const QRect* r = row.Begin; r != row.End; ++r)
+            if (X >= r->left() && X <= r->right()) {
+                reinterpret_cast<std::uint32_t*>(FBits + Y * FStride)[X] = FPixel;
+                return;
+            }
+    }
+
+private:
+    unsigned char* FBits;
+    qsizetype FStride;
+    TRegionBands FBands;
+    std::uint32_t FPixel;
+};
+
+// Paints Pixel where QPainter's drawPolygon(Polygon) paints with a solid
+// brush, no pen and anti-aliasing off on a device whose pixel (0, 0) is at
+// Bits, Stride bytes a row, once the painter has shifted the polygon by
+// Shift and cut it to Clip, which must lie on the device. Returns false, and
+// paints nothing, for a polygon the fill cannot vouch for.
+RONDEX_EXPORT bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip,
+                               std::uint32_t Pixel, const QPolygon& Polygon, QPoint Shift);
+
+} // namespace rondex
