@@ -365,6 +365,8 @@ std::vector<QRect> BandedUnion(const std::vector<QRect>& Boxes) {
 constexpr std::int64_t PixelsPerBox = 1024;
 // Pixels of two needle boxes below which they are repainted as they are.
 constexpr std::int64_t SmallRepaint = 2 * 128 * 128;
+// The rows of the window's grid a small repaint is grown to.
+constexpr int RepaintRows = 32;
 
 std::int64_t RepaintCost(const std::vector<QRect>& Banded) {
     std::int64_t cost = 0;
@@ -413,11 +415,22 @@ void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
     std::int64_t boxArea = 0;
     for (const QRect& b : boxes) boxArea += areaOf(b);
     if (boxArea <= SmallRepaint) {
+        // The window's region splits into a band at every top and bottom
+        // its boxes bring, and the gauges of a row of them each bring their
+        // own; grown to the rows of a grid of the window, the boxes of a row
+        // of gauges share their bands.
+        const int offset = mapTo(window(), QPoint(0, 0)).y();
+        const auto onGrid = [&](QRect b) {
+            const auto down = [](int v) { return v >= 0 ? v / RepaintRows : -((-v - 1) / RepaintRows) - 1; };
+            b.setTop(std::max(0, down(b.top() + offset) * RepaintRows - offset));
+            b.setBottom(std::min(height() - 1, (down(b.bottom() + offset) + 1) * RepaintRows - 1 - offset));
+            return b;
+        };
         if (boxes.size() == 2 && areaOf(boxes[0] | boxes[1]) <= boxArea + PixelsPerBox) {
-            update(boxes[0] | boxes[1]);
+            update(onGrid(boxes[0] | boxes[1]));
             return AnnounceChanges();
         }
-        for (const QRect& b : boxes) update(b);
+        for (const QRect& b : boxes) update(onGrid(b));
         return AnnounceChanges();
     }
     // A short needle's bands spare few pixels of its box, a long slanted

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -203,6 +205,8 @@ TEST_P(Footprint, LargeMoveRepaintsTheUnionOfItsFootprints) {
 // A small move repaints the one box around where the needle was and where
 // it is: a window of many gauges pays for every box each hands in. A move
 // across the dial, where that box would hold many more pixels, keeps the two.
+// Either reaches up and down to whole rows of 32 of the window, so that the
+// gauges of a row share the bands of the window's region.
 TEST_P(Footprint, SmallMoveRepaintsTheBoxAroundBoth) {
     Gauge.resize(W, H);
     TPaintRegions paints;
@@ -213,6 +217,11 @@ TEST_P(Footprint, SmallMoveRepaintsTheBoxAroundBoth) {
     TNeedle& n = Gauge.Needles().Items(0);
     // A box may reach past the widget, which keeps its repaints to itself.
     const auto box = [&](const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()) & Gauge.rect(); };
+    const auto rows = [&](QRect r) {
+        r.setTop(r.top() / 32 * 32);
+        r.setBottom(std::min(Gauge.height() - 1, r.bottom() / 32 * 32 + 31));
+        return r;
+    };
     struct TMove {
         Extended From, To;
         bool OneBox;
@@ -227,7 +236,8 @@ TEST_P(Footprint, SmallMoveRepaintsTheBoxAroundBoth) {
         ProcessEvents();
         const QRect now = box(Footprints(Gauge)[0].Box());
         ASSERT_EQ(paints.Regions.size(), 1u);
-        EXPECT_EQ(paints.Regions[0], m.OneBox ? QRegion(was | now) : QRegion(was) | QRegion(now));
+        EXPECT_EQ(paints.Regions[0],
+                  m.OneBox ? QRegion(rows(was | now)) : QRegion(rows(was)) | QRegion(rows(now)));
         const QImage shown =
             Gauge.screen()->grabWindow(Gauge.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_TRUE(SamePixels(shown, Render()));
