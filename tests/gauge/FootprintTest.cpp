@@ -78,6 +78,14 @@ protected:
         N.Center().SetColor(Look.Knob == 3 ? clMaroon : clNavy);
     }
     QImage Render() { return Gauge.RenderToImage(W, H); }
+    // Shows the gauge, its first paints done, with Paints taking the
+    // regions of the later ones.
+    void ShowWatched(TPaintRegions& Paints) {
+        Gauge.installEventFilter(&Paints);
+        Gauge.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Gauge));
+        ProcessEvents();
+    }
     TRondex Gauge;
 };
 
@@ -134,10 +142,8 @@ TEST_P(Footprint, LargeGaugeRepaintsTheBandsAsAFullPaintWould) {
     Dress(second, {9, nsStraight, 2, -60});
     second.SetPosition(30);
     TPaintRegions paints;
-    Gauge.installEventFilter(&paints);
-    Gauge.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Gauge));
-    ProcessEvents();
+    ShowWatched(paints);
+    if (HasFatalFailure()) return;
     TNeedle& first = Gauge.Needles().Items(0);
     for (const Extended at : {20.0L, 22.0L, 70.0L, 31.0L, 96.5L, 4.0L}) {
         SCOPED_TRACE(double(at));
@@ -164,10 +170,8 @@ TEST_P(Footprint, LargeMoveRepaintsTheUnionOfItsFootprints) {
     constexpr int Big = 701;
     Gauge.resize(Big, Big);
     TPaintRegions paints;
-    Gauge.installEventFilter(&paints);
-    Gauge.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Gauge));
-    ProcessEvents();
+    ShowWatched(paints);
+    if (HasFatalFailure()) return;
     TNeedle& n = Gauge.Needles().Items(0);
     const TDialGeometry g = ComputeDialGeometry(Gauge.Scale(), Big, Big);
     const auto footprint = [&] {
@@ -209,10 +213,8 @@ TEST_P(Footprint, LargeMoveRepaintsTheUnionOfItsFootprints) {
 TEST_P(Footprint, SmallMoveRepaintsTheBoxAroundBoth) {
     Gauge.resize(W, H);
     TPaintRegions paints;
-    Gauge.installEventFilter(&paints);
-    Gauge.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Gauge));
-    ProcessEvents();
+    ShowWatched(paints);
+    if (HasFatalFailure()) return;
     TNeedle& n = Gauge.Needles().Items(0);
     // A box may reach past the widget, which keeps its repaints to itself.
     const auto box = [&](const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()) & Gauge.rect(); };
