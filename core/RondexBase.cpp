@@ -365,6 +365,30 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
     }
 }
 
+bool TRondexBase::NeedlesWithin(const TRect& ClientRect, const TRect* Parts, int Count) {
+    const TRect area = FramedArea(ClientRect);
+    const TDialGeometry g = DialGeometry(area);
+    const auto size = [](const TRect& r) { return std::int64_t(r.Width()) * r.Height(); };
+    // What of Box the client holds, less what the parts cover of it: as they
+    // do not overlap, nothing is left when they cover it all.
+    const auto covered = [&](const TRect& Box) {
+        const TRect box = Intersect(Box, ClientRect);
+        if (box.IsEmpty()) return true;
+        std::int64_t left = size(box);
+        for (int i = 0; i < Count; ++i)
+            if (const TRect part = Intersect(box, Parts[i]); !part.IsEmpty()) left -= size(part);
+        return left <= 0;
+    };
+    for (std::int32_t i = 0; i < FNeedles->Count(); ++i) {
+        const TNeedleFootprint f =
+            FNeedles->Items(i).Footprint(area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+        if (std::any_of(Parts, Parts + Count, [&f](const TRect& part) { return f.Meets(part); }) &&
+            !std::all_of(f.begin(), f.end(), covered))
+            return false;
+    }
+    return true;
+}
+
 void TRondexBase::NeedleChanged(TNeedle& Needle) {
     // The geometry of the last paint still holds while the layer does; any
     // change to it goes through the scale or the frames.

@@ -180,6 +180,10 @@ public:
     // Canvas is clipped to them or a scratch image of which only the parts
     // are shown. The edition's own paint goes through here.
     void PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRect* Parts, int Count);
+    // Whether every needle PaintParts would draw for these parts lies
+    // wholly inside them, Parts not overlapping one another: then it may
+    // draw on pixels of which only the parts are repainted.
+    bool NeedlesWithin(const TRect& ClientRect, const TRect* Parts, int Count);
     // A needle's look or position changed: repaints where it was last shown
     // and where it is now, or everything when the gauge cannot tell.
     void NeedleChanged(TNeedle& Needle);

@@ -287,8 +287,15 @@ void TCustomRondex::paintEvent(QPaintEvent* Event) {
             return;
         }
         // The renderer would not draw the same pixels on a surface cut to
-        // the exposed parts, so it draws on the whole back buffer, whose
-        // parts alone are shown.
+        // the exposed parts, so it draws on a surface of the whole client:
+        // the device's own pixels where every needle it draws lies inside
+        // the exposed parts, which are repainted anyway; else the whole
+        // back buffer, whose parts alone are shown.
+        if (direct && NeedlesWithin(area, parts.data(), int(parts.size()))) {
+            TQtCanvas canvas(painter, direct);
+            PaintParts(canvas, area, parts.data(), int(parts.size()));
+            return;
+        }
         FBackBuffer.SetSize(area.Right, area.Bottom);
         {
             TQtCanvas canvas(FBackBuffer);
