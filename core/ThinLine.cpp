@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/ThinLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -144,19 +145,9 @@ bool TThinStroker::Line(double x1f, double y1f, double x2f, double y2f, int Caps
     }
     FLastDir = dir;
     FLastAxisAligned = axisAligned;
-    // The walk is the hottest loop of a plain needle: one loop for each axis,
-    // so the choice is not made again at every pixel.
-    if (vertical) {
-        do {
-            FSink.Plot(v >> 16, u);
-            v += vinc;
-        } while (++u < us);
-    } else {
-        do {
-            FSink.Plot(u, v >> 16);
-            v += vinc;
-        } while (++u < us);
-    }
+    // The stretch goes to the sink whole. Where the adjustments above leave
+    // it no length, QPainter's walker still takes its first pixel.
+    FSink.Walk({vertical, u, v, vinc, std::max<std::int64_t>(us - u, 1)});
     FLast = last;
     return true;
 }

@@ -30,8 +30,8 @@ QRegion Banded(const QRegion& Clip) {
 // Writes the fill's runs into the pixels inside the region's boxes.
 class TRegionSpans final : public TSpanSink {
 public:
-    TRegionSpans(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std::uint32_t Pixel)
-        : FBits(Bits), FStride(Stride), FBands(Clip), FPixel(Pixel) {}
+    TRegionSpans(unsigned char* Bits, qsizetype Stride, TRegionBands& Bands, std::uint32_t Pixel)
+        : FBits(Bits), FStride(Stride), FBands(Bands), FPixel(Pixel) {}
 
     void Span(std::int32_t Y, std::int32_t Left, std::int32_t Right) override {
         const TRegionBands::TRow boxes = FBands.Row(Y);
@@ -41,35 +41,89 @@ public:
             if (l < e) FillPixelRun(row + l, std::size_t(e - l), FPixel);
         }
     }
+    void Spans(const TSpan* Runs, std::size_t Count) override {
+        for (const TSpan* s = Runs; s != Runs + Count; ++s) Span(s->Y, s->Left, s->Right);
+    }
 
 private:
     unsigned char* FBits;
     qsizetype FStride;
-    TRegionBands FBands;
+    TRegionBands& FBands;
     std::uint32_t FPixel;
 };
 
+// How many of the walk's pixels from the K-th on lie in the rows Top to
+// Bottom, the K-th among them. The rows of a walk only ever go one way.
+std::int64_t InRows(const TPixelWalk& W, std::int64_t K, std::int64_t Top, std::int64_t Bottom) {
+    const std::int64_t last = W.Count - 1, lastRow = W.Y(last);
+    if (lastRow >= Top && lastRow <= Bottom) return W.Count - K;
+    if (W.Vertical) return Bottom - (W.U + K) + 1;
+    // The last pixel's row lies past the band, so the bound the sum
+    // crosses is near the walk and the products stay small.
+    if (W.Step > 0) return ((Bottom + 1) * 65536 - W.V - 1) / W.Step - K + 1;
+    return (W.V - Top * 65536) / -W.Step - K + 1;
+}
+
 } // namespace
 
-TRegionBands::TRegionBands(const QRegion& Clip)
-    : FClip(Banded(Clip)), FBegin(FClip.begin()), FEnd(FClip.end()) {}
+TRegionBands::TRegionBands(const QRegion& Clip) : FClip(Banded(Clip)) {
+    for (const QRect* r = FClip.begin(); r != FClip.end(); ++r) {
+        if (!FBands.isEmpty() && FBands.back().Top == r->top())
+            FBands.back().End = r + 1;
+        else
+            FBands.push_back({r->top(), r->bottom(), r, r + 1});
+    }
+}
 
 void TRegionBands::Find(std::int64_t Y) {
-    // The first box not wholly above the row; the boxes before it end higher.
-    const QRect* first =
-        std::partition_point(FBegin, FEnd, [Y](const QRect& r) { return r.bottom() < Y; });
-    FBand = FBandEnd = first;
-    FTop = first == FBegin ? INT64_MIN : std::int64_t(first[-1].bottom()) + 1;
-    if (first == FEnd || first->top() > Y) {
-        FBottom = first == FEnd ? INT64_MAX : std::int64_t(first->top()) - 1;
+    // The first band not wholly above the row; the bands before it end higher.
+    const TBand* first =
+        std::partition_point(FBands.cbegin(), FBands.cend(), [Y](const TBand& b) { return b.Bottom < Y; });
+    FTop = first == FBands.cbegin() ? INT64_MIN : first[-1].Bottom + 1;
+    if (first == FBands.cend() || first->Top > Y) {
+        FBand = FBandEnd = nullptr;
+        FBottom = first == FBands.cend() ? INT64_MAX : first->Top - 1;
         return;
     }
-    FTop = first->top();
-    FBottom = first->bottom();
-    while (FBandEnd != FEnd && FBandEnd->top() == first->top()) ++FBandEnd;
+    FTop = first->Top;
+    FBottom = first->Bottom;
+    FBand = first->Begin;
+    FBandEnd = first->End;
+}
+
+void TClippedPixels::Walk(const TPixelWalk& W) {
+    // Band by band: where one box of the band holds the stretch's pixels in
+    // its rows, as it mostly does, they go down without a test each.
+    for (std::int64_t k = 0; k < W.Count;) {
+        const TRegionBands::TRow boxes = FBands.Row(W.Y(k));
+        const std::int64_t n = InRows(W, k, FBands.Top(), FBands.Bottom());
+        const std::int64_t xa = W.X(k), xb = W.X(k + n - 1);
+        const std::int64_t left = std::min(xa, xb), right = std::max(xa, xb);
+        const QRect* r = boxes.Begin;
+        while (r != boxes.End && !(left >= r->left() && right <= r->right())) ++r;
+        if (r == boxes.End) {
+            if (boxes.Begin != boxes.End)
+                for (std::int64_t i = k; i < k + n; ++i) Plot(W.X(i), W.Y(i));
+        } else if (W.Vertical) {
+            unsigned char* row = FBits + (W.U + k) * FStride;
+            for (std::int64_t v = W.V + k * W.Step, i = 0; i < n; ++i, v += W.Step, row += FStride)
+                reinterpret_cast<std::uint32_t*>(row)[v >> 16] = FPixel;
+        } else {
+            std::int64_t x = W.U + k;
+            for (std::int64_t v = W.V + k * W.Step, i = 0; i < n; ++i, v += W.Step, ++x)
+                reinterpret_cast<std::uint32_t*>(FBits + (v >> 16) * FStride)[x] = FPixel;
+        }
+        k += n;
+    }
 }
 
 bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std::uint32_t Pixel,
+                 const QPolygon& Polygon, QPoint Shift) {
+    TRegionBands bands(Clip);
+    return FillInPlace(Bits, Stride, bands, Pixel, Polygon, Shift);
+}
+
+bool FillInPlace(unsigned char* Bits, qsizetype Stride, TRegionBands& Bands, std::uint32_t Pixel,
                  const QPolygon& Polygon, QPoint Shift) {
     // QPainter draws nothing for fewer than two corners; some of its paths
     // refuse more than 65535, so those polygons are left to it.
@@ -82,10 +136,9 @@ bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std
         if (std::max(std::abs(x), std::abs(y)) > MaxFillCoordinate) return false;
         points.push_back({std::int32_t(x), std::int32_t(y)});
     }
-    const QRect box = Clip.boundingRect();
-    TRegionSpans spans(Bits, Stride, Clip, Pixel);
-    return FillPolygon(spans, points.data(), std::size_t(points.size()), box.top(),
-                       box.bottom() + 1);
+    TRegionSpans spans(Bits, Stride, Bands, Pixel);
+    return FillPolygon(spans, points.data(), std::size_t(points.size()), std::int32_t(Bands.FirstRow()),
+                       std::int32_t(Bands.LastRow() + 1));
 }
 
 } // namespace rondex

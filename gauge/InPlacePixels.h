@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRegion>
+#include <QVarLengthArray>
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ public:
     explicit TRegionBands(const QRegion& Clip);
 
     // The boxes of the band holding row Y, none in a gap between bands.
+    // They hold for the rows Top() to Bottom() around Y.
     struct TRow {
         const QRect *Begin, *End;
     };
@@ -31,27 +33,37 @@ public:
         if (Y < FTop || Y > FBottom) Find(Y);
         return {FBand, FBandEnd};
     }
+    std::int64_t Top() const { return FTop; }
+    std::int64_t Bottom() const { return FBottom; }
+    // The region's first and last rows; the first past the last for none.
+    std::int64_t FirstRow() const { return FBands.isEmpty() ? 0 : FBands.front().Top; }
+    std::int64_t LastRow() const { return FBands.isEmpty() ? -1 : FBands.back().Bottom; }
 
 private:
+    struct TBand {
+        std::int64_t Top, Bottom;
+        const QRect *Begin, *End;
+    };
+
     // Out of line, so that the rows of a known band pay for no call.
     [[gnu::noinline]] void Find(std::int64_t Y);
 
     // Clip itself when its boxes lie in such bands, else the same pixels
     // so ordered.
     const QRegion FClip;
-    const QRect *FBegin, *FEnd;
+    QVarLengthArray<TBand, 8> FBands;
     // Rows Y with FTop <= Y <= FBottom have the boxes FBand to FBandEnd; at
     // first none, so the first row looks.
     const QRect *FBand = nullptr, *FBandEnd = nullptr;
     std::int64_t FTop = 1, FBottom = 0;
 };
 
-// Puts the one-pixel walker's pixels into the device's pixels inside Clip;
-// Bits is the device's pixel (0, 0).
+// Puts the one-pixel walker's pixels into the device's pixels inside the
+// region Bands hold; Bits is the device's pixel (0, 0).
 class TClippedPixels final : public TPixelSink {
 public:
-    TClippedPixels(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std::uint32_t Pixel)
-        : FBits(Bits), FStride(Stride), FBands(Clip), FPixel(Pixel) {}
+    TClippedPixels(unsigned char* Bits, qsizetype Stride, TRegionBands& Bands, std::uint32_t Pixel)
+        : FBits(Bits), FStride(Stride), FBands(Bands), FPixel(Pixel) {}
 
     void Plot(std::int64_t X, std::int64_t Y) override {
         const TRegionBands::TRow row = FBands.Row(Y);
@@ -61,11 +73,12 @@ public:
                 return;
             }
     }
+    void Walk(const TPixelWalk& W) override;
 
 private:
     unsigned char* FBits;
     qsizetype FStride;
-    TRegionBands FBands;
+    TRegionBands& FBands;
     std::uint32_t FPixel;
 };
 
@@ -76,5 +89,9 @@ private:
 // paints nothing, for a polygon the fill cannot vouch for.
 RONDEX_EXPORT bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip,
                                std::uint32_t Pixel, const QPolygon& Polygon, QPoint Shift);
+// The same, cut to the region Bands hold, which the outline drawn after it
+// may go on to use.
+bool FillInPlace(unsigned char* Bits, qsizetype Stride, TRegionBands& Bands, std::uint32_t Pixel,
+                 const QPolygon& Polygon, QPoint Shift);
 
 } // namespace rondex

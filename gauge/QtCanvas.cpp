@@ -350,8 +350,8 @@ bool TQtCanvas::OutlineInPlace(const QPolygon& Polygon) {
     FPenChanged = true;
     // The fill goes straight into the pixels as well, wherever the scan
     // converter redone in the core can vouch for QPainter's pixels.
-    if (!FillInPlace(target->Bits, target->Stride, target->Clip, ColorToPixel(FBrushColor), Polygon,
-                     shift)) {
+    TRegionBands bands(target->Clip);
+    if (!FillInPlace(target->Bits, target->Stride, bands, ColorToPixel(FBrushColor), Polygon, shift)) {
         FPainter.setBrush(CurrentBrush());
         FPainter.drawPolygon(Polygon);
     }
@@ -360,7 +360,7 @@ bool TQtCanvas::OutlineInPlace(const QPolygon& Polygon) {
     outline.reserve(std::size_t(Polygon.size()));
     for (const QPoint& p : Polygon)
         outline.push_back({double(p.x()) + shift.x(), double(p.y()) + shift.y()});
-    TClippedPixels pixels(target->Bits, target->Stride, target->Clip, ColorToPixel(FPenColor));
+    TClippedPixels pixels(target->Bits, target->Stride, bands, ColorToPixel(FPenColor));
     // The stroker walks every line as on the whole device, whatever the
     // clip, so that a partial repaint paints the pixels of a full one.
     TThinStroker(pixels, target->Device.width(), target->Device.height()).Polyline(outline, true, true);
