@@ -15,7 +15,8 @@ namespace rondex {
 namespace {
 
 QRegion Banded(const QRegion& Clip) {
-    for (const QRect* r = Clip.begin(); r != Clip.end() && r + 1 != Clip.end(); ++r) {
+    const QRect* const end = Clip.end();
+    for (const QRect* r = Clip.begin(); r != end && r + 1 != end; ++r) {
         const QRect& next = r[1];
         const bool sameBand = next.top() == r->top() && next.bottom() == r->bottom();
         if (!sameBand && next.top() <= r->bottom()) {
@@ -67,7 +68,7 @@ std::int64_t InRows(const TPixelWalk& W, std::int64_t K, std::int64_t Top, std::
 } // namespace
 
 TRegionBands::TRegionBands(const QRegion& Clip) : FClip(Banded(Clip)) {
-    for (const QRect* r = FClip.begin(); r != FClip.end(); ++r) {
+    for (const QRect *r = FClip.begin(), *end = FClip.end(); r != end; ++r) {
         if (!FBands.isEmpty() && FBands.back().Top == r->top())
             FBands.back().End = r + 1;
         else
@@ -76,13 +77,18 @@ TRegionBands::TRegionBands(const QRegion& Clip) : FClip(Banded(Clip)) {
 }
 
 void TRegionBands::Find(std::int64_t Y) {
-    // The first band not wholly above the row; the bands before it end higher.
-    const TBand* first =
-        std::partition_point(FBands.cbegin(), FBands.cend(), [Y](const TBand& b) { return b.Bottom < Y; });
-    FTop = first == FBands.cbegin() ? INT64_MIN : first[-1].Bottom + 1;
-    if (first == FBands.cend() || first->Top > Y) {
+    // The first band not wholly above the row; the bands before it end
+    // higher. Sought from the last row's: a walk's rows and the fill's move
+    // through the bands in order, seldom more than one at a time.
+    const TBand *const begin = FBands.cbegin(), *const end = FBands.cend();
+    const TBand* first = begin + FIndex;
+    while (first != end && first->Bottom < Y) ++first;
+    while (first != begin && first[-1].Bottom >= Y) --first;
+    FIndex = first - begin;
+    FTop = first == begin ? INT64_MIN : first[-1].Bottom + 1;
+    if (first == end || first->Top > Y) {
         FBand = FBandEnd = nullptr;
-        FBottom = first == FBands.cend() ? INT64_MAX : first->Top - 1;
+        FBottom = first == end ? INT64_MAX : first->Top - 1;
         return;
     }
     FTop = first->Top;

@@ -56,6 +56,8 @@ private:
     // first none, so the first row looks.
     const QRect *FBand = nullptr, *FBandEnd = nullptr;
     std::int64_t FTop = 1, FBottom = 0;
+    // Where the last look-up found the first band not above its row.
+    qsizetype FIndex = 0;
 };
 
 // Puts the one-pixel walker's pixels into the device's pixels inside the

@@ -314,8 +314,10 @@ namespace {
 // Room on the stack for the boxes of two needles' footprints.
 constexpr int FootprintBoxes = 2 * (TNeedleFootprint::MaxBands + 1);
 using TBoxes = QVarLengthArray<QRect, FootprintBoxes>;
+// And for the bands of their union, a few boxes in each.
+using TBands = QVarLengthArray<QRect, 4 * FootprintBoxes>;
 
-TBoxes BandedUnion(const TBoxes& Boxes) {
+TBands BandedUnion(const TBoxes& Boxes) {
     QVarLengthArray<int, 2 * FootprintBoxes> edges;
     for (const QRect& b : Boxes) {
         edges.append(b.top());
@@ -328,16 +330,21 @@ TBoxes BandedUnion(const TBoxes& Boxes) {
     TBoxes byTop = Boxes;
     std::sort(byTop.begin(), byTop.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
     const auto byLeft = [](const QRect& a, const QRect& b) { return a.left() < b.left(); };
-    TBoxes out, spans;
+    TBands out;
+    TBoxes spans;
     QVarLengthArray<std::pair<int, int>, FootprintBoxes> runs; // [left, right)
     qsizetype lastBand = 0, next = 0; // where the band above starts in out; the next box to begin
     for (qsizetype i = 0; i + 1 < edges.size(); ++i) {
         const int top = edges[i];
-        spans.erase(std::remove_if(spans.begin(), spans.end(),
-                                   [top](const QRect& b) { return b.top() + b.height() <= top; }),
-                    spans.end());
-        for (; next < byTop.size() && byTop[next].top() <= top; ++next)
-            spans.insert(std::upper_bound(spans.begin(), spans.end(), byTop[next], byLeft), byTop[next]);
+        spans.resize(std::remove_if(spans.begin(), spans.end(),
+                                    [top](const QRect& b) { return b.top() + b.height() <= top; }) -
+                     spans.begin());
+        for (; next < byTop.size() && byTop[next].top() <= top; ++next) {
+            // Put in place by hand: the array's own insert costs more than
+            // the few boxes it moves.
+            spans.append(byTop[next]);
+            for (QRect* b = spans.end() - 1; b != spans.begin() && byLeft(*b, b[-1]); --b) std::swap(*b, b[-1]);
+        }
         const int bottom = edges[i + 1];
         runs.clear();
         for (const QRect& b : spans) {
@@ -375,7 +382,7 @@ constexpr std::int64_t SmallRepaint = 2 * 128 * 128;
 // The rows of the window's grid a small repaint is grown to.
 constexpr int RepaintRows = 32;
 
-std::int64_t RepaintCost(const TBoxes& Banded) {
+std::int64_t RepaintCost(const TBands& Banded) {
     std::int64_t cost = 0;
     for (const QRect& r : Banded) cost += std::int64_t(r.width()) * r.height() + PixelsPerBox;
     return cost;
@@ -442,9 +449,9 @@ void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
     // A short needle's bands spare few pixels of its box, a long slanted
     // one's most of them; the union of the bands is only worked out when it
     // may pay.
-    TBoxes banded = BandedUnion(boxes);
+    TBands banded = BandedUnion(boxes);
     if (const std::int64_t cost = RepaintCost(banded); LeastRepaintCost(parts) < cost) {
-        TBoxes bands = BandedUnion(parts);
+        TBands bands = BandedUnion(parts);
         if (RepaintCost(bands) < cost) banded = std::move(bands);
     }
     QRegion region;
