@@ -5,6 +5,7 @@
 
 #include "core/Export.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -66,7 +67,10 @@ public:
     // Returns whether the line put down any pixel.
     bool Line(double x1f, double y1f, double x2f, double y2f, int Caps);
     // A polyline; closed when ImplicitClose or when it ends where it starts.
-    void Polyline(const std::vector<TPointF>& P, bool ImplicitClose, bool SquareCaps);
+    void Polyline(const TPointF* P, std::size_t Count, bool ImplicitClose, bool SquareCaps);
+    void Polyline(const std::vector<TPointF>& P, bool ImplicitClose, bool SquareCaps) {
+        Polyline(P.data(), P.size(), ImplicitClose, SquareCaps);
+    }
     // Cubic pieces: P[0] the start, then three points per piece.
     void Curves(const std::vector<TPointF>& P, bool SquareCaps);
 

@@ -43,7 +43,24 @@ public:
         }
     }
     void Spans(const TSpan* Runs, std::size_t Count) override {
-        for (const TSpan* s = Runs; s != Runs + Count; ++s) Span(s->Y, s->Left, s->Right);
+        // In locals: the wide stores may alias anything, so members would
+        // be read again on every row.
+        unsigned char* const bits = FBits;
+        const qsizetype stride = FStride;
+        const std::uint32_t pixel = FPixel;
+        TRegionBands::TRow boxes{nullptr, nullptr};
+        std::int64_t top = 1, bottom = 0;
+        for (const TSpan* s = Runs; s != Runs + Count; ++s) {
+            if (s->Y < top || s->Y > bottom) {
+                boxes = FBands.Row(s->Y);
+                top = FBands.Top(), bottom = FBands.Bottom();
+            }
+            auto* row = reinterpret_cast<std::uint32_t*>(bits + s->Y * stride);
+            for (const QRect* r = boxes.Begin; r != boxes.End; ++r) {
+                const std::int32_t l = std::max(s->Left, r->left()), e = std::min(s->Right, r->right() + 1);
+                if (l < e) FillPixelRun(row + l, std::size_t(e - l), pixel);
+            }
+        }
     }
 
 private:
@@ -110,14 +127,21 @@ void TClippedPixels::Walk(const TPixelWalk& W) {
         if (r == boxes.End) {
             if (boxes.Begin != boxes.End)
                 for (std::int64_t i = k; i < k + n; ++i) Plot(W.X(i), W.Y(i));
-        } else if (W.Vertical) {
-            unsigned char* row = FBits + (W.U + k) * FStride;
-            for (std::int64_t v = W.V + k * W.Step, i = 0; i < n; ++i, v += W.Step, row += FStride)
-                reinterpret_cast<std::uint32_t*>(row)[v >> 16] = FPixel;
         } else {
-            std::int64_t x = W.U + k;
-            for (std::int64_t v = W.V + k * W.Step, i = 0; i < n; ++i, v += W.Step, ++x)
-                reinterpret_cast<std::uint32_t*>(FBits + (v >> 16) * FStride)[x] = FPixel;
+            // In locals, which the pixels' stores could otherwise overwrite.
+            unsigned char* const bits = FBits;
+            const qsizetype stride = FStride;
+            const std::uint32_t pixel = FPixel;
+            const std::int64_t step = W.Step;
+            std::int64_t v = W.V + k * step;
+            if (W.Vertical) {
+                unsigned char* row = bits + (W.U + k) * stride;
+                for (std::int64_t i = 0; i < n; ++i, v += step, row += stride)
+                    reinterpret_cast<std::uint32_t*>(row)[v >> 16] = pixel;
+            } else {
+                for (std::int64_t x = W.U + k, i = 0; i < n; ++i, ++x, v += step)
+                    reinterpret_cast<std::uint32_t*>(bits + (v >> 16) * stride)[x] = pixel;
+            }
         }
         k += n;
     }
@@ -125,20 +149,23 @@ void TClippedPixels::Walk(const TPixelWalk& W) {
 
 bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std::uint32_t Pixel,
                  const QPolygon& Polygon, QPoint Shift) {
+    QVarLengthArray<TPoint, 16> points;
+    points.reserve(Polygon.size());
+    for (const QPoint& p : Polygon) points.push_back({p.x(), p.y()});
     TRegionBands bands(Clip);
-    return FillInPlace(Bits, Stride, bands, Pixel, Polygon, Shift);
+    return FillInPlace(Bits, Stride, bands, Pixel, points.data(), std::size_t(points.size()), Shift);
 }
 
 bool FillInPlace(unsigned char* Bits, qsizetype Stride, TRegionBands& Bands, std::uint32_t Pixel,
-                 const QPolygon& Polygon, QPoint Shift) {
+                 const TPoint* Points, std::size_t Count, QPoint Shift) {
     // QPainter draws nothing for fewer than two corners; some of its paths
     // refuse more than 65535, so those polygons are left to it.
-    if (Polygon.size() < 2) return true;
-    if (Polygon.size() > 0xFFFF) return false;
+    if (Count < 2) return true;
+    if (Count > 0xFFFF) return false;
     QVarLengthArray<TPoint, 16> points;
-    points.reserve(Polygon.size());
-    for (const QPoint& p : Polygon) {
-        const qint64 x = qint64(p.x()) + Shift.x(), y = qint64(p.y()) + Shift.y();
+    points.reserve(qsizetype(Count));
+    for (const TPoint* p = Points; p != Points + Count; ++p) {
+        const qint64 x = qint64(p->X) + Shift.x(), y = qint64(p->Y) + Shift.y();
         if (std::max(std::abs(x), std::abs(y)) > MaxFillCoordinate) return false;
         points.push_back({std::int32_t(x), std::int32_t(y)});
     }

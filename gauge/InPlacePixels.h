@@ -6,12 +6,14 @@
 
 #include "core/Export.h"
 #include "core/ThinLine.h"
+#include "core/Types.h"
 
 #include <QPoint>
 #include <QPolygon>
 #include <QRegion>
 #include <QVarLengthArray>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace rondex {
@@ -91,9 +93,9 @@ private:
 // paints nothing, for a polygon the fill cannot vouch for.
 RONDEX_EXPORT bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip,
                                std::uint32_t Pixel, const QPolygon& Polygon, QPoint Shift);
-// The same, cut to the region Bands hold, which the outline drawn after it
-// may go on to use.
+// The same for the polygon through Count Points, cut to the region Bands
+// hold, which the outline drawn after it may go on to use.
 bool FillInPlace(unsigned char* Bits, qsizetype Stride, TRegionBands& Bands, std::uint32_t Pixel,
-                 const QPolygon& Polygon, QPoint Shift);
+                 const TPoint* Points, std::size_t Count, QPoint Shift);
 
 } // namespace rondex
