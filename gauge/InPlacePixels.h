@@ -22,7 +22,7 @@ namespace rondex {
 // from the top down, each band's boxes from left to right, so a row's boxes
 // are those of its band alone; the band is looked up only when the rows
 // asked for leave it, mostly for the next one down.
-class TRegionBands {
+class RONDEX_EXPORT TRegionBands {
 public:
     explicit TRegionBands(const QRegion& Clip);
 
@@ -64,7 +64,7 @@ private:
 
 // Puts the one-pixel walker's pixels into the device's pixels inside the
 // region Bands hold; Bits is the device's pixel (0, 0).
-class TClippedPixels final : public TPixelSink {
+class RONDEX_EXPORT TClippedPixels final : public TPixelSink {
 public:
     TClippedPixels(unsigned char* Bits, qsizetype Stride, TRegionBands& Bands, std::uint32_t Pixel)
         : FBits(Bits), FStride(Stride), FBands(Bands), FPixel(Pixel) {}
