@@ -35,12 +35,8 @@ public:
         : FBits(Bits), FStride(Stride), FBands(Bands), FPixel(Pixel) {}
 
     void Span(std::int32_t Y, std::int32_t Left, std::int32_t Right) override {
-        const TRegionBands::TRow boxes = FBands.Row(Y);
-        auto* row = reinterpret_cast<std::uint32_t*>(FBits + Y * FStride);
-        for (const QRect* r = boxes.Begin; r != boxes.End; ++r) {
-            const std::int32_t l = std::max(Left, r->left()), e = std::min(Right, r->right() + 1);
-            if (l < e) FillPixelRun(row + l, std::size_t(e - l), FPixel);
-        }
+        const TSpan run{Y, Left, Right};
+        Spans(&run, 1);
     }
     void Spans(const TSpan* Runs, std::size_t Count) override {
         // In locals: the wide stores may alias anything, so members would
