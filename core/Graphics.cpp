@@ -226,10 +226,13 @@ void TCanvas::CopyPixels(std::int32_t X, std::int32_t Y, const TBitmap& Image, c
     sx0 = std::max(sx0, -dx), sy0 = std::max(sy0, -dy);
     sx1 = std::min<std::int64_t>(sx1, dst->Width - dx), sy1 = std::min<std::int64_t>(sy1, dst->Height - dy);
     if (sx0 >= sx1 || sy0 >= sy1) return;
-    auto* base = reinterpret_cast<unsigned char*>(dst->Bits);
-    for (std::int64_t y = sy0; y < sy1; ++y)
-        std::memcpy(reinterpret_cast<std::uint32_t*>(base + (y + dy) * dst->Stride) + (sx0 + dx),
-                    Image.ScanLine(std::int32_t(y)) + sx0, std::size_t(sx1 - sx0) * 4);
+    // Row pointers stepped rather than worked out again: a full copy is a
+    // call for every row, and its bookkeeping adds up.
+    auto* to = reinterpret_cast<unsigned char*>(dst->Bits) + (sy0 + dy) * dst->Stride + (sx0 + dx) * 4;
+    const std::uint32_t* from = Image.ScanLine(std::int32_t(sy0)) + sx0;
+    const std::size_t bytes = std::size_t(sx1 - sx0) * 4, fromStride = std::size_t(Image.Width());
+    for (std::int64_t rows = sy1 - sy0; rows > 0; --rows, to += dst->Stride, from += fromStride)
+        std::memcpy(to, from, bytes);
     PixelsChanged();
 }
 

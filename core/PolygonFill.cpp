@@ -18,6 +18,8 @@ struct TEdge {
 // Room on the stack for the plain needle and more; longer polygons take the
 // heap.
 constexpr std::size_t LocalEdges = 16;
+// Runs handed to the sink at once.
+constexpr std::size_t BatchedSpans = 64;
 
 template <typename T> T* Room(T* Local, std::vector<T>& Heap, std::size_t Count) {
     if (Count <= LocalEdges) return Local;
@@ -80,6 +82,18 @@ bool FillPolygon(TSpanSink& Sink, const TPoint* Points, std::size_t Count, std::
     }
     if (!n) return true;
 
+    // The runs go to the sink in batches, which also leaves the loops below
+    // free of calls, so the sides' sums stay in registers.
+    TSpan batch[BatchedSpans];
+    std::size_t queued = 0;
+    const auto emit = [&](std::int32_t Y, std::int32_t Left, std::int32_t Right) {
+        batch[queued++] = {Y, Left, Right};
+        if (queued == BatchedSpans) {
+            Sink.Spans(batch, queued);
+            queued = 0;
+        }
+    };
+
     // Between two rows where sides begin or end the same sides cross every
     // row, so the rows are taken in such stretches, and the usual stretch,
     // two sides, without sorting.
@@ -91,14 +105,12 @@ bool FillPolygon(TSpanSink& Sink, const TPoint* Points, std::size_t Count, std::
         std::int32_t end = next < n ? edges[next].Top : Bottom;
         for (std::size_t i = 0; i < live; ++i) end = std::min(end, active[i]->Bottom);
         if (live == 2) {
-            // In locals: the sink's calls would make the compiler reload
-            // the sides' sums from memory on every row.
             TEdge &a = *active[0], &b = *active[1];
             std::int64_t xa = a.X, xb = b.X;
             const std::int64_t sa = a.Step, sb = b.Step;
             for (; y < end; ++y, xa += sa, xb += sb) {
                 const std::int32_t ia = std::int32_t(xa >> 16), ib = std::int32_t(xb >> 16);
-                if (ia != ib) Sink.Span(y, std::min(ia, ib), std::max(ia, ib));
+                if (ia != ib) emit(y, std::min(ia, ib), std::max(ia, ib));
             }
             a.X = xa;
             b.X = xb;
@@ -115,7 +127,7 @@ bool FillPolygon(TSpanSink& Sink, const TPoint* Points, std::size_t Count, std::
                     e.X += e.Step;
                 }
                 for (std::size_t i = 0; i + 1 < live; i += 2)
-                    if (crossings[i] < crossings[i + 1]) Sink.Span(y, crossings[i], crossings[i + 1]);
+                    if (crossings[i] < crossings[i + 1]) emit(y, crossings[i], crossings[i + 1]);
             }
         }
         std::size_t kept = 0;
@@ -123,6 +135,7 @@ bool FillPolygon(TSpanSink& Sink, const TPoint* Points, std::size_t Count, std::
             if (active[i]->Bottom != end) active[kept++] = active[i];
         live = kept;
     }
+    if (queued) Sink.Spans(batch, queued);
     return true;
 }
 

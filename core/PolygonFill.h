@@ -15,9 +15,18 @@ namespace rondex {
 // never empty, rows from the top down and runs within a row from left to
 // right. Runs may reach past the surface on either side; the sink keeps
 // what it can show.
+struct TSpan {
+    std::int32_t Y, Left, Right;
+};
+
 class RONDEX_EXPORT TSpanSink {
 public:
     virtual void Span(std::int32_t Y, std::int32_t Left, std::int32_t Right) = 0;
+    // Several runs at once, in order, so that a sink can take a needle's
+    // rows without a call for each; by default they go to Span one by one.
+    virtual void Spans(const TSpan* Runs, std::size_t Count) {
+        for (std::size_t i = 0; i < Count; ++i) Span(Runs[i].Y, Runs[i].Left, Runs[i].Right);
+    }
 
 protected:
     ~TSpanSink() = default;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/ThinLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -144,19 +145,9 @@ bool TThinStroker::Line(double x1f, double y1f, double x2f, double y2f, int Caps
     }
     FLastDir = dir;
     FLastAxisAligned = axisAligned;
-    // The walk is the hottest loop of a plain needle: one loop for each axis,
-    // so the choice is not made again at every pixel.
-    if (vertical) {
-        do {
-            FSink.Plot(v >> 16, u);
-            v += vinc;
-        } while (++u < us);
-    } else {
-        do {
-            FSink.Plot(u, v >> 16);
-            v += vinc;
-        } while (++u < us);
-    }
+    // The stretch goes to the sink whole. Where the adjustments above leave
+    // it no length, QPainter's walker still takes its first pixel.
+    FSink.Walk({vertical, u, v, vinc, std::max<std::int64_t>(us - u, 1)});
     FLast = last;
     return true;
 }
@@ -189,16 +180,16 @@ void TThinStroker::LastPoint(double x1f, double y1f, double x2f, double y2f) {
     FLastAxisAligned = std::abs(vinc) < (1 << 14);
 }
 
-void TThinStroker::Polyline(const std::vector<TPointF>& P, bool ImplicitClose, bool SquareCaps) {
-    if (P.empty()) return;
-    const std::size_t n = P.size();
-    const bool closed = ImplicitClose || P.front() == P.back();
+void TThinStroker::Polyline(const TPointF* P, std::size_t n, bool ImplicitClose, bool SquareCaps) {
+    if (n == 0) return;
+    const TPointF &front = P[0], &back = P[n - 1];
+    const bool closed = ImplicitClose || front == back;
     int caps = !closed && SquareCaps ? CapBegin : CapNone;
     if (closed) {
-        const TPointF& from = (P.front() == P.back() && n > 2) ? P[n - 2] : P.back();
-        LastPoint(from.X, from.Y, P.front().X, P.front().Y);
+        const TPointF& from = (front == back && n > 2) ? P[n - 2] : back;
+        LastPoint(from.X, from.Y, front.X, front.Y);
     }
-    TPointF p = P.front();
+    TPointF p = front;
     for (std::size_t i = 1; i < n; ++i) {
         if (!closed && SquareCaps && i == n - 1) caps |= CapEnd;
         const bool drew = Line(p.X, p.Y, P[i].X, P[i].Y, caps);
@@ -207,7 +198,7 @@ void TThinStroker::Polyline(const std::vector<TPointF>& P, bool ImplicitClose, b
         if (drew || Outside(P[i])) p = P[i];
         caps = CapNone;
     }
-    if (ImplicitClose) Line(p.X, p.Y, P.front().X, P.front().Y, CapNone);
+    if (ImplicitClose) Line(p.X, p.Y, front.X, front.Y, CapNone);
 }
 
 void TThinStroker::Cubic(TPointF* p, int Level, int Caps) {

@@ -5,6 +5,7 @@
 
 #include "core/Export.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,12 +16,29 @@ struct TPointF {
     friend bool operator==(const TPointF&, const TPointF&) = default;
 };
 
+// One straight stretch of a walk: Count pixels (at least one), a step apart
+// along the line's longer axis, across rows when Vertical, else along one.
+// Pixel k lies at U + k on that axis and at (V + k * Step) >> 16 on the
+// other, so it stays within the box of the first and the last pixel.
+struct TPixelWalk {
+    bool Vertical;
+    std::int64_t U, V, Step, Count;
+
+    std::int64_t X(std::int64_t k) const { return Vertical ? (V + k * Step) >> 16 : U + k; }
+    std::int64_t Y(std::int64_t k) const { return Vertical ? U + k : (V + k * Step) >> 16; }
+};
+
 // Takes the line's pixels in the order they are walked. Pixels may lie up to
 // a couple of pixels outside the walker's box, and the same pixel can come
 // twice; the sink keeps what it can show.
 class RONDEX_EXPORT TPixelSink {
 public:
     virtual void Plot(std::int64_t X, std::int64_t Y) = 0;
+    // A whole stretch at once, so that a sink can take its pixels without a
+    // call for each; by default they go to Plot one by one, in order.
+    virtual void Walk(const TPixelWalk& W) {
+        for (std::int64_t k = 0; k < W.Count; ++k) Plot(W.X(k), W.Y(k));
+    }
 
 protected:
     ~TPixelSink() = default;
@@ -49,7 +67,10 @@ public:
     // Returns whether the line put down any pixel.
     bool Line(double x1f, double y1f, double x2f, double y2f, int Caps);
     // A polyline; closed when ImplicitClose or when it ends where it starts.
-    void Polyline(const std::vector<TPointF>& P, bool ImplicitClose, bool SquareCaps);
+    void Polyline(const TPointF* P, std::size_t Count, bool ImplicitClose, bool SquareCaps);
+    void Polyline(const std::vector<TPointF>& P, bool ImplicitClose, bool SquareCaps) {
+        Polyline(P.data(), P.size(), ImplicitClose, SquareCaps);
+    }
     // Cubic pieces: P[0] the start, then three points per piece.
     void Curves(const std::vector<TPointF>& P, bool SquareCaps);
 

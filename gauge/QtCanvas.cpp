@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QString>
+#include <QVarLengthArray>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -276,8 +277,8 @@ void TQtCanvas::Polyline(const TPoint* Points, int Count) {
 }
 
 void TQtCanvas::Polygon(const TPoint* Points, int Count) {
+    if (OutlineInPlace(Points, Count)) return;
     const QPolygon polygon = ToQPolygon(Points, Count);
-    if (OutlineInPlace(polygon)) return;
     ApplyPen();
     FPainter.setBrush(CurrentBrush());
     FPainter.drawPolygon(polygon);
@@ -325,14 +326,14 @@ std::optional<TQtCanvas::TDeviceTarget> TQtCanvas::DeviceTarget() const {
                          whole, std::move(clip)};
 }
 
-bool TQtCanvas::OutlineInPlace(const QPolygon& Polygon) {
+bool TQtCanvas::OutlineInPlace(const TPoint* Points, int Count) {
     // The outline through QPainter's stroker costs several times its fill.
     // Where the pen is a one-pixel line in the brush's own colour, which
     // pixel is painted first does not matter, so the brush fills alone and
     // the walker that lands on the stroker's pixels puts the outline down.
     // Everything that could make QPainter paint other pixels keeps its pen.
     if (FPenStyle != psSolid || FPenWidth > 1 || FFlatPen || FBrushStyle != bsSolid ||
-        FPenColor != FBrushColor || Polygon.size() < 2 ||
+        FPenColor != FBrushColor || Count < 2 ||
         FPainter.testRenderHint(QPainter::Antialiasing))
         return false;
     // Only whole-pixel shifts: the walker works on the device's coordinates
@@ -343,27 +344,34 @@ bool TQtCanvas::OutlineInPlace(const QPolygon& Polygon) {
     // A side that leaves the device is cut before its walk, and there the
     // stroker's own rules for cut lines and for where the next side starts
     // take over; those polygons keep the pen.
-    for (const QPoint& p : Polygon)
-        if (!target->Device.contains(p + shift)) return false;
+    const TPoint* const end = Points + Count;
+    for (const TPoint* p = Points; p != end; ++p) {
+        const qint64 x = qint64(p->X) + shift.x(), y = qint64(p->Y) + shift.y();
+        if (x < target->Device.left() || x > target->Device.right() || y < target->Device.top() ||
+            y > target->Device.bottom())
+            return false;
+    }
 
     FPainter.setPen(Qt::NoPen);
     FPenChanged = true;
     // The fill goes straight into the pixels as well, wherever the scan
     // converter redone in the core can vouch for QPainter's pixels.
-    if (!FillInPlace(target->Bits, target->Stride, target->Clip, ColorToPixel(FBrushColor), Polygon,
-                     shift)) {
+    TRegionBands bands(target->Clip);
+    if (!FillInPlace(target->Bits, target->Stride, bands, ColorToPixel(FBrushColor), Points,
+                     std::size_t(Count), shift)) {
         FPainter.setBrush(CurrentBrush());
-        FPainter.drawPolygon(Polygon);
+        FPainter.drawPolygon(ToQPolygon(Points, Count));
     }
 
-    std::vector<TPointF> outline;
-    outline.reserve(std::size_t(Polygon.size()));
-    for (const QPoint& p : Polygon)
-        outline.push_back({double(p.x()) + shift.x(), double(p.y()) + shift.y()});
-    TClippedPixels pixels(target->Bits, target->Stride, target->Clip, ColorToPixel(FPenColor));
+    QVarLengthArray<TPointF, 16> outline;
+    outline.reserve(Count);
+    for (const TPoint* p = Points; p != end; ++p)
+        outline.push_back({double(p->X) + shift.x(), double(p->Y) + shift.y()});
+    TClippedPixels pixels(target->Bits, target->Stride, bands, ColorToPixel(FPenColor));
     // The stroker walks every line as on the whole device, whatever the
     // clip, so that a partial repaint paints the pixels of a full one.
-    TThinStroker(pixels, target->Device.width(), target->Device.height()).Polyline(outline, true, true);
+    TThinStroker(pixels, target->Device.width(), target->Device.height())
+        .Polyline(outline.data(), std::size_t(outline.size()), true, true);
     // The corners, as drawPoints paints them on QPainter's path.
     for (const TPointF& p : outline) pixels.Plot(std::int64_t(p.X), std::int64_t(p.Y));
     return true;

@@ -83,7 +83,7 @@ private:
     QBrush CurrentBrush() const;
     // Paints the polygon with its outline put straight into the pixels, when
     // that lands on exactly QPainter's pixels; returns whether it did.
-    bool OutlineInPlace(const QPolygon& Polygon);
+    bool OutlineInPlace(const TPoint* Points, int Count);
     // The device's pixels in the painter's coordinates.
     QRectF DeviceArea() const;
     // The device's pixels, when writing them lands exactly as the painter

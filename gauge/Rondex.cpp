@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTimer>
+#include <QVarLengthArray>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -317,27 +318,40 @@ namespace {
 // top to bottom, in each band boxes from left to right that neither overlap
 // nor touch, and no two bands in a row with the same boxes. Built at once,
 // where adding a box at a time to a QRegion costs more than the paint.
-std::vector<QRect> BandedUnion(const std::vector<QRect>& Boxes) {
-    std::vector<int> edges;
-    edges.reserve(2 * Boxes.size());
-    for (const QRect& b : Boxes) edges.insert(edges.end(), {b.top(), b.top() + b.height()});
+// Room on the stack for the boxes of two needles' footprints.
+constexpr int FootprintBoxes = 2 * (TNeedleFootprint::MaxBands + 1);
+using TBoxes = QVarLengthArray<QRect, FootprintBoxes>;
+// And for the bands of their union, a few boxes in each.
+using TBands = QVarLengthArray<QRect, 4 * FootprintBoxes>;
+
+TBands BandedUnion(const TBoxes& Boxes) {
+    QVarLengthArray<int, 2 * FootprintBoxes> edges;
+    for (const QRect& b : Boxes) {
+        edges.append(b.top());
+        edges.append(b.top() + b.height());
+    }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     // The boxes that cover a band are those begun at its top or above that
     // end below it: swept from top to bottom, kept by their left edges.
-    std::vector<QRect> byTop = Boxes;
+    TBoxes byTop = Boxes;
     std::sort(byTop.begin(), byTop.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
     const auto byLeft = [](const QRect& a, const QRect& b) { return a.left() < b.left(); };
-    std::vector<QRect> out, spans;
-    std::vector<std::pair<int, int>> runs; // [left, right)
-    std::size_t lastBand = 0, next = 0; // where the band above starts in out; the next box to begin
-    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    TBands out;
+    TBoxes spans;
+    QVarLengthArray<std::pair<int, int>, FootprintBoxes> runs; // [left, right)
+    qsizetype lastBand = 0, next = 0; // where the band above starts in out; the next box to begin
+    for (qsizetype i = 0; i + 1 < edges.size(); ++i) {
         const int top = edges[i];
-        spans.erase(std::remove_if(spans.begin(), spans.end(),
-                                   [top](const QRect& b) { return b.top() + b.height() <= top; }),
-                    spans.end());
-        for (; next < byTop.size() && byTop[next].top() <= top; ++next)
-            spans.insert(std::upper_bound(spans.begin(), spans.end(), byTop[next], byLeft), byTop[next]);
+        spans.resize(std::remove_if(spans.begin(), spans.end(),
+                                    [top](const QRect& b) { return b.top() + b.height() <= top; }) -
+                     spans.begin());
+        for (; next < byTop.size() && byTop[next].top() <= top; ++next) {
+            // Put in place by hand: the array's own insert costs more than
+            // the few boxes it moves.
+            spans.append(byTop[next]);
+            for (QRect* b = spans.end() - 1; b != spans.begin() && byLeft(*b, b[-1]); --b) std::swap(*b, b[-1]);
+        }
         const int bottom = edges[i + 1];
         runs.clear();
         for (const QRect& b : spans) {
@@ -349,14 +363,14 @@ std::vector<QRect> BandedUnion(const std::vector<QRect>& Boxes) {
         }
         if (runs.empty()) continue;
         // A band that goes on from the one above with the same boxes grows it.
-        const std::size_t above = out.size() - lastBand;
+        const qsizetype above = out.size() - lastBand;
         bool same = !out.empty() && above == runs.size() &&
                     out[lastBand].top() + out[lastBand].height() == top;
-        for (std::size_t k = 0; same && k < runs.size(); ++k)
+        for (qsizetype k = 0; same && k < runs.size(); ++k)
             same = out[lastBand + k].left() == runs[k].first &&
                    out[lastBand + k].left() + out[lastBand + k].width() == runs[k].second;
         if (same) {
-            for (std::size_t k = lastBand; k < out.size(); ++k) out[k].setBottom(bottom - 1);
+            for (qsizetype k = lastBand; k < out.size(); ++k) out[k].setBottom(bottom - 1);
             continue;
         }
         lastBand = out.size();
@@ -375,7 +389,7 @@ constexpr std::int64_t SmallRepaint = 2 * 128 * 128;
 // The rows of the window's grid a small repaint is grown to.
 constexpr int RepaintRows = 32;
 
-std::int64_t RepaintCost(const std::vector<QRect>& Banded) {
+std::int64_t RepaintCost(const TBands& Banded) {
     std::int64_t cost = 0;
     for (const QRect& r : Banded) cost += std::int64_t(r.width()) * r.height() + PixelsPerBox;
     return cost;
@@ -383,7 +397,7 @@ std::int64_t RepaintCost(const std::vector<QRect>& Banded) {
 
 // The least the union of overlapping Boxes may cost, as bands overlap by
 // their margins and the union splits into at least as many boxes.
-std::int64_t LeastRepaintCost(const std::vector<QRect>& Boxes) {
+std::int64_t LeastRepaintCost(const TBoxes& Boxes) {
     std::int64_t area = 0;
     for (const QRect& r : Boxes) area += std::int64_t(r.width()) * r.height();
     return area / 2 + std::int64_t(Boxes.size()) * PixelsPerBox;
@@ -404,8 +418,7 @@ void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
         const TRect box = Intersect(r, widget);
         return box.IsEmpty() ? QRect() : QRect(box.Left + at.x(), box.Top + at.y(), box.Width(), box.Height());
     };
-    std::vector<QRect> parts, boxes;
-    parts.reserve(std::size_t(Before.Count + After.Count));
+    TBoxes parts, boxes;
     for (const TNeedleFootprint* f : {&Before, &After}) {
         for (const TRect& r : *f)
             if (const QRect box = shown(r); !box.isEmpty()) parts.push_back(box);
@@ -443,9 +456,9 @@ void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
     // A short needle's bands spare few pixels of its box, a long slanted
     // one's most of them; the union of the bands is only worked out when it
     // may pay.
-    std::vector<QRect> banded = BandedUnion(boxes);
+    TBands banded = BandedUnion(boxes);
     if (const std::int64_t cost = RepaintCost(banded); LeastRepaintCost(parts) < cost) {
-        std::vector<QRect> bands = BandedUnion(parts);
+        TBands bands = BandedUnion(parts);
         if (RepaintCost(bands) < cost) banded = std::move(bands);
     }
     QRegion region;
