@@ -75,6 +75,13 @@ void DrawPlain(const TNeedle& n, const TRondexBase& g, TCanvas& c, const TNeedle
     DrawKnob(c, p.X0, p.Y0, knob.Radius(), knobColor);
 }
 
+// Each draw makes its own graphics and gives it back: the renderer keeps none
+// of its objects past a pass. Making and freeing the surface and context
+// costs about 2k instructions a paint; cairo's scan conversion and span
+// blending of the line and its cap cost some 100k, in proportion to the rows
+// the needle crosses. A clip around the needle would not lessen that, as
+// cairo already scans only the rows and columns of the stroke's own outline,
+// and filling that outline ourselves would run the same scan converter.
 void DrawAntiAliased(const TNeedle& n, const TRondexBase& g, const TPixelBuffer& pixels,
                      const TNeedlePose& p, TAntiAliasedKnob& Knob) {
     // Created in this order and destroyed in the reverse one, also on error.
