@@ -15,6 +15,8 @@
 #include "gauge/Rondex.h"
 #include "render/DynamicGDIPlusAPI.h"
 
+#include "BenchMain.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QPaintEvent>
@@ -39,6 +41,7 @@
 namespace {
 
 using namespace rondex;
+using bench::CountedPaints;
 
 constexpr int Columns = 10, Rows = 10, Side = 150;
 constexpr int TickMilliseconds = 20;
@@ -163,10 +166,6 @@ BENCHMARK(BM_FleetBareFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(BM_FleetPlain)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FleetAntiAliased)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-[[gnu::noinline]] void CountedPaints(const std::function<void()>& Paint, int N) {
-    for (int i = 0; i < N; ++i) Paint();
-}
-
 int RunCounted(const std::string& Kind, int N) {
     const std::map<std::string, TKind> kinds = {
         {"timer", TKind::Timer}, {"bare", TKind::Bare}, {"plain", TKind::Plain}, {"aa", TKind::AntiAliased}};
@@ -187,20 +186,11 @@ int RunCounted(const std::string& Kind, int N) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const bool counted = argc >= 4 && std::strcmp(argv[1], "--paints") == 0;
-    if (!counted) {
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    }
+    const bool counted = rondex::bench::CountedRun(argc, argv);
+    if (!counted && !rondex::bench::InitBenchmarks(argc, argv)) return 1;
     QApplication app(argc, argv);
     LoadGdiPlus();
-    int result = 0;
-    if (counted) {
-        result = RunCounted(argv[2], std::atoi(argv[3]));
-    } else {
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
+    const int result = counted ? RunCounted(argv[2], std::atoi(argv[3])) : rondex::bench::RunBenchmarks();
     UnloadGdiPlus();
     return result;
 }

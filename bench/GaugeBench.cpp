@@ -15,6 +15,7 @@
 #include "core/RondexBase.h"
 #include "gauge/Rondex.h"
 #include "render/DynamicGDIPlusAPI.h"
+#include "BenchMain.h"
 #include "NeedleFloor.h"
 
 #include <QApplication>
@@ -37,6 +38,7 @@
 namespace {
 
 using namespace rondex;
+using bench::CountedPaints;
 
 constexpr int Size = 250;
 
@@ -265,10 +267,6 @@ BENCHMARK(BM_AntiAliasedFloorOpaqueImage);
 // aa-picture (the same with a transparent 1024 by 1024 picture on the dial),
 // floor or aa-floor; under
 // QT_SCALE_FACTOR each at that ratio.
-[[gnu::noinline]] void CountedPaints(const std::function<void()>& Paint, int N) {
-    for (int i = 0; i < N; ++i) Paint();
-}
-
 int RunCounted(const std::string& Kind, int N, int Side) {
     const bool aa = Kind.rfind("aa", 0) == 0;
     if (aa && !GdiPlusLoaded()) return 2;
@@ -339,20 +337,12 @@ int RunCounted(const std::string& Kind, int N, int Side) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const bool counted = argc >= 4 && std::strcmp(argv[1], "--paints") == 0;
-    if (!counted) {
-        benchmark::Initialize(&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    }
+    const bool counted = rondex::bench::CountedRun(argc, argv);
+    if (!counted && !rondex::bench::InitBenchmarks(argc, argv)) return 1;
     QApplication app(argc, argv);
     LoadGdiPlus();
-    if (argc >= 4 && std::strcmp(argv[1], "--paints") == 0) {
-        const int result = RunCounted(argv[2], std::atoi(argv[3]), argc >= 5 ? std::atoi(argv[4]) : Size);
-        UnloadGdiPlus();
-        return result;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = counted ? RunCounted(argv[2], std::atoi(argv[3]), argc >= 5 ? std::atoi(argv[4]) : Size)
+                               : rondex::bench::RunBenchmarks();
     UnloadGdiPlus();
-    return 0;
+    return result;
 }

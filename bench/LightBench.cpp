@@ -4,6 +4,7 @@
 // needle stroked with cairo directly. A paint is the FLTK flush of a shown
 // window and the X round trip after it, on both sides. Run it under a
 // display (xvfb-run will do).
+#include "BenchMain.h"
 #include "NeedleFloor.h"
 #include "light/Rondex.h"
 #include "light/Snapshot.h"
@@ -25,6 +26,7 @@
 namespace {
 
 using namespace rondex;
+using bench::CountedPaints;
 
 constexpr int Size = 250;
 constexpr Extended Positions[2] = {30, 70};
@@ -174,10 +176,6 @@ void BM_LightImageAllocation(benchmark::State& State) {
 // `valgrind --tool=callgrind --toggle-collect='*CountedPaints*'
 // rondex_light_bench --paints plain|aa|floor N` counts N needle moves of one
 // kind and nothing else, so the total divided by N is the cost of one.
-[[gnu::noinline]] void CountedPaints(const std::function<void()>& Paint, int N) {
-    for (int i = 0; i < N; ++i) Paint();
-}
-
 int RunCounted(const std::string& Kind, int N) {
     if (Kind == "floor") {
         Fl_Window window(Size, Size);
@@ -219,9 +217,6 @@ int main(int argc, char** argv) {
     Fl::visual(FL_RGB);
     fl_open_display();
     if (argc == 4 && std::strcmp(argv[1], "--paints") == 0) return RunCounted(argv[2], std::atoi(argv[3]));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (!rondex::bench::InitBenchmarks(argc, argv)) return 1;
+    return rondex::bench::RunBenchmarks();
 }

@@ -30,6 +30,8 @@
 #include "demo/uMain.h"
 #include "render/DynamicGDIPlusOBJ.h"
 
+#include "BenchMain.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -149,11 +151,8 @@ BENCHMARK(BM_SoakAntiAliased)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!rondex::bench::InitBenchmarks(argc, argv)) return 1;
     TRendererSession renderer;
     QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rondex::bench::RunBenchmarks();
 }

@@ -9,6 +9,8 @@
 #include "gauge/Rondex.h"
 #include "render/DynamicGDIPlusAPI.h"
 
+#include "BenchMain.h"
+
 #include <QApplication>
 #include <QWindow>
 
@@ -164,12 +166,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!rondex::bench::InitBenchmarks(argc, argv)) return 1;
     QApplication app(argc, argv);
     LoadGdiPlus();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = rondex::bench::RunBenchmarks();
     UnloadGdiPlus();
-    return 0;
+    return result;
 }
