@@ -4,7 +4,6 @@
 #include "GaugeTestSupport.h"
 
 #include <QSignalSpy>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -80,10 +79,7 @@ TEST(GaugeAnimation, EachFrameRepaintsOnlyWhereTheNeedleWasAndIs) {
     gauge.setPalette(DistinctPalette());
     gauge.resize(200, 200);
     gauge.SetPosition(80);
-    gauge.installEventFilter(&paints);
-    gauge.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
-    ProcessEvents();
+    ASSERT_TRUE(ShowWatched(gauge, paints));
 
     gauge.Needles().Items(0).SetAnimationTime(200);
     gauge.SetPosition(25);

@@ -10,7 +10,6 @@
 
 #include <QPaintEvent>
 #include <QScreen>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,14 +77,6 @@ protected:
         N.Center().SetColor(Look.Knob == 3 ? clMaroon : clNavy);
     }
     QImage Render() { return Gauge.RenderToImage(W, H); }
-    // Shows the gauge, its first paints done, with Paints taking the
-    // regions of the later ones.
-    void ShowWatched(TPaintRegions& Paints) {
-        Gauge.installEventFilter(&Paints);
-        Gauge.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Gauge));
-        ProcessEvents();
-    }
     TRondex Gauge;
 };
 
@@ -142,8 +133,7 @@ TEST_P(Footprint, LargeGaugeRepaintsTheBandsAsAFullPaintWould) {
     Dress(second, {9, nsStraight, 2, -60});
     second.SetPosition(30);
     TPaintRegions paints;
-    ShowWatched(paints);
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ShowWatched(Gauge, paints));
     TNeedle& first = Gauge.Needles().Items(0);
     for (const Extended at : {20.0L, 22.0L, 70.0L, 31.0L, 96.5L, 4.0L}) {
         SCOPED_TRACE(double(at));
@@ -170,8 +160,7 @@ TEST_P(Footprint, LargeMoveRepaintsTheUnionOfItsFootprints) {
     constexpr int Big = 701;
     Gauge.resize(Big, Big);
     TPaintRegions paints;
-    ShowWatched(paints);
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ShowWatched(Gauge, paints));
     TNeedle& n = Gauge.Needles().Items(0);
     const TDialGeometry g = ComputeDialGeometry(Gauge.Scale(), Big, Big);
     const auto footprint = [&] {
@@ -213,8 +202,7 @@ TEST_P(Footprint, LargeMoveRepaintsTheUnionOfItsFootprints) {
 TEST_P(Footprint, SmallMoveRepaintsTheBoxAroundBoth) {
     Gauge.resize(W, H);
     TPaintRegions paints;
-    ShowWatched(paints);
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ShowWatched(Gauge, paints));
     TNeedle& n = Gauge.Needles().Items(0);
     // A box may reach past the widget, which keeps its repaints to itself.
     const auto box = [&](const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()) & Gauge.rect(); };

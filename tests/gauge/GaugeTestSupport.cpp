@@ -86,6 +86,14 @@ void ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
+::testing::AssertionResult ShowWatched(QWidget& Widget, TPaintRegions& Paints) {
+    Widget.installEventFilter(&Paints);
+    Widget.show();
+    if (!QTest::qWaitForWindowExposed(&Widget)) return ::testing::AssertionFailure() << "never exposed";
+    ProcessEvents();
+    return ::testing::AssertionSuccess();
+}
+
 ::testing::AssertionResult SamePixels(const QImage& A, const QImage& B) {
     if (A.size() != B.size())
         return ::testing::AssertionFailure() << "sizes " << A.width() << "x" << A.height()

@@ -67,6 +67,10 @@ public:
     }
 };
 
+// Shows Widget, Paints recording its paints, and lets the first of them run;
+// fails when the window is never exposed.
+::testing::AssertionResult ShowWatched(QWidget& Widget, TPaintRegions& Paints);
+
 // Equal size and pixels; on a difference, names the first differing pixel.
 ::testing::AssertionResult SamePixels(const QImage& A, const QImage& B);
 

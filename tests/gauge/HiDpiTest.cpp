@@ -99,10 +99,7 @@ TEST_P(HiDpi, NeedleMovesRepaintOnlyTheNeedleAsAFullPaintWould) {
     second.SetPosition(80);
     gauge.resize(W, H);
     TPaintRegions paints;
-    gauge.installEventFilter(&paints);
-    gauge.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
-    ProcessEvents();
+    ASSERT_TRUE(ShowWatched(gauge, paints));
     const qreal ratio = gauge.devicePixelRatioF();
     TNeedle& first = gauge.Needles().Items(0);
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
@@ -140,10 +137,7 @@ TEST_P(HiDpi, LargeGaugeBandsRepaintAsAFullPaintWould) {
     second.SetPosition(80);
     gauge.resize(Big, High);
     TPaintRegions paints;
-    gauge.installEventFilter(&paints);
-    gauge.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
-    ProcessEvents();
+    ASSERT_TRUE(ShowWatched(gauge, paints));
     const qreal ratio = gauge.devicePixelRatioF();
     int banded = 0;
     for (const Extended at : {20.0L, 23.0L, 78.0L, 31.5L, 96.0L, 12.0L}) {

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QScreen>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -132,10 +131,7 @@ TEST_P(PartialRepaint, ShowsAFullPaintOfTheSameStateAfterEveryChange) {
     gauge.SetUseGDIPlus(antiAliased);
     config.Setup(gauge);
     TPaintRegions paints;
-    gauge.installEventFilter(&paints);
-    gauge.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
-    ProcessEvents();
+    ASSERT_TRUE(ShowWatched(gauge, paints));
 
     TNeedle& first = gauge.Needles().Items(0);
     // Moves across and past the scale, in small and large steps, then the
