@@ -389,9 +389,11 @@ constexpr std::int64_t SmallRepaint = 2 * 128 * 128;
 // The rows of the window's grid a small repaint is grown to.
 constexpr int RepaintRows = 32;
 
+std::int64_t AreaOf(const QRect& Box) { return std::int64_t(Box.width()) * Box.height(); }
+
 std::int64_t RepaintCost(const TBands& Banded) {
     std::int64_t cost = 0;
-    for (const QRect& r : Banded) cost += std::int64_t(r.width()) * r.height() + PixelsPerBox;
+    for (const QRect& r : Banded) cost += AreaOf(r) + PixelsPerBox;
     return cost;
 }
 
@@ -399,7 +401,7 @@ std::int64_t RepaintCost(const TBands& Banded) {
 // their margins and the union splits into at least as many boxes.
 std::int64_t LeastRepaintCost(const TBoxes& Boxes) {
     std::int64_t area = 0;
-    for (const QRect& r : Boxes) area += std::int64_t(r.width()) * r.height();
+    for (const QRect& r : Boxes) area += AreaOf(r);
     return area / 2 + std::int64_t(Boxes.size()) * PixelsPerBox;
 }
 
@@ -431,9 +433,8 @@ void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
     // widget hands in is one more the window's repaint manager adds to its
     // region of the whole window, at a cost that grows with the boxes already
     // there; with a window of many gauges that costs more than the pixels.
-    const auto areaOf = [](const QRect& b) { return std::int64_t(b.width()) * b.height(); };
     std::int64_t boxArea = 0;
-    for (const QRect& b : boxes) boxArea += areaOf(b);
+    for (const QRect& b : boxes) boxArea += AreaOf(b);
     if (boxArea <= SmallRepaint) {
         // The window's region splits into a band at every top and bottom
         // its boxes bring, and the gauges of a row of them each bring their
@@ -446,7 +447,7 @@ void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
             b.setBottom(std::min(height() - 1, (down(b.bottom() + offset) + 1) * RepaintRows - 1 - offset));
             return b;
         };
-        if (boxes.size() == 2 && areaOf(boxes[0] | boxes[1]) <= boxArea + PixelsPerBox) {
+        if (boxes.size() == 2 && AreaOf(boxes[0] | boxes[1]) <= boxArea + PixelsPerBox) {
             update(onGrid(boxes[0] | boxes[1]));
             return AnnounceChanges();
         }
