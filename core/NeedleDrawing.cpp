@@ -155,6 +155,10 @@ struct TBox {
 // its margins as through its length; shorter ones would only add boxes.
 constexpr std::int64_t ShortestBand = 24;
 
+// Pivots farther off than this are clamped, or cut to the device by the
+// canvases, which a knob kept as an image or as masks would not repeat.
+constexpr std::int64_t NearPivot = std::int64_t(1) << 16;
+
 } // namespace
 
 const TNeedleAim::TSines& TNeedleAim::At(Extended Angle) {
@@ -273,11 +277,8 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
     // either way; a knob larger than this is rare enough to draw each time.
     const std::int64_t center = R + Width + 2;
     constexpr std::int64_t MaxSide = 512;
-    // Far-off pivots are clamped, or cut to the device by the canvases, which
-    // an image placed there would not repeat.
-    constexpr std::int64_t Near = std::int64_t(1) << 16;
-    if (2 * center + 1 > MaxSide || X < -Near || X > Near || Y < -Near || Y > Near ||
-        !Canvas.Scale().Unit() || !Canvas.CanDrawKeyed())
+    if (2 * center + 1 > MaxSide || X < -NearPivot || X > NearPivot || Y < -NearPivot ||
+        Y > NearPivot || !Canvas.Scale().Unit() || !Canvas.CanDrawKeyed())
         return false;
     if (R != FRadius || Width != FWidth || PenColor != FPenColor || BrushColor != FBrushColor ||
         X != FX || Y != FY) {
@@ -336,11 +337,9 @@ static_assert(Blend(0xFFFFFFFFu, 1, 0) == 0x01010101u &&
               Blend(0xFFFFFFFFu, 254, 0) == 0xFEFEFEFEu);
 
 // Knobs past these are rare enough to draw each time: a surface this large
-// costs its scratch copy's address space, a box this large its masks, and
-// coordinates this far off are clamped or cut by the canvases.
+// costs its scratch copy's address space, a box this large its masks.
 constexpr std::int64_t MaxSurfacePixels = std::int64_t(1) << 25;
 constexpr std::int64_t MaxBoxPixels = std::int64_t(1) << 18;
-constexpr std::int64_t Near = std::int64_t(1) << 16;
 
 // A small, fixed stream of backgrounds for the knob's proof.
 std::uint32_t NextPattern(std::uint32_t& State) {
@@ -358,8 +357,8 @@ bool TAntiAliasedKnob::Draw(const TPixelBuffer& Pixels, std::int32_t X, std::int
     if (!GdiPlusLoaded() || !(GdiPlus() == CairoGdiPlusEntries())) return false;
     // cairo blends a translucent colour in by another formula.
     if (PenArgb >> 24 != 0xFF || BrushArgb >> 24 != 0xFF) return false;
-    if (D <= 0 || !std::isfinite(PenWidth) || std::abs(std::int64_t(X)) > Near ||
-        std::abs(std::int64_t(Y)) > Near || D > Near || PenWidth > float(Near))
+    if (D <= 0 || !std::isfinite(PenWidth) || std::abs(std::int64_t(X)) > NearPivot ||
+        std::abs(std::int64_t(Y)) > NearPivot || D > NearPivot || PenWidth > float(NearPivot))
         return false;
     if (!Pixels.Bits || Pixels.Width <= 0 || Pixels.Height <= 0 ||
         Pixels.Stride / 4 < Pixels.Width ||
