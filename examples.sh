@@ -18,4 +18,4 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exit 0
 fi
 QT_QPA_PLATFORM=offscreen "$examples/QtGauge" --screenshot build/QtGauge.png
-xvfb-run -a -s "-screen 0 1280x1024x24" "$examples/FltkGauge" --screenshot build/FltkGauge.png
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$examples/FltkGauge" --screenshot build/FltkGauge.png

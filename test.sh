@@ -25,7 +25,9 @@ for preset in "${builds[@]}"; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 # The FLTK tests open real windows: every test run gets a virtual display.
+# -noreset: by default the server resets whenever its last client leaves,
+# and drops a test that is connecting at that moment ("Can't open display").
 for preset in "${presets[@]}"; do
   echo "== $preset: test"
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --preset "$preset" -j "$jobs"
 done

@@ -6,7 +6,7 @@
 set -eu
 # The FLTK benchmark needs a display.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 build=${1:-build/gcc}
 n=${2:-200}
