@@ -24,10 +24,12 @@ fail() {
 # Window queries must see only this program's windows, not those of tests
 # running beside it: each case gets a server of its own. The server picks a
 # free display number itself (-displayfd); xvfb-run -a guesses one, and two
-# runs started at once can guess the same.
+# runs started at once can guess the same. -noreset: window queries come and
+# go while the program connects, and a reset as the last one leaves would
+# drop the program's connection.
 if [ "$case_" != no-display ]; then
   command -v Xvfb >/dev/null || fail "Xvfb missing (setup.sh installs it)"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   server=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
