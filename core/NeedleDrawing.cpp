@@ -2,6 +2,7 @@
 // A needle and its knob, drawn over the cached scale on every paint.
 #include "core/DrawingSupport.h"
 #include "core/Needles.h"
+#include "render/CairoRaster.h"
 #include "render/DynamicGDIPlusOBJ.h"
 
 #include <algorithm>
@@ -21,8 +22,12 @@ struct TNeedlePose {
     Extended Angle;      // the needle's direction, in degrees
     Extended C, S;       // cos and sin of the needle's direction
     Extended PC, PS;     // cos and sin of the direction a quarter turn back
-    std::int32_t TipX(std::int64_t length) const { return Round(Extended(X0) - Extended(length) * C); }
-    std::int32_t TipY(std::int64_t length) const { return Round(Extended(Y0) - Extended(length) * S); }
+    std::int32_t TipX(std::int64_t length) const {
+        return Round(Extended(X0) - Extended(length) * C);
+    }
+    std::int32_t TipY(std::int64_t length) const {
+        return Round(Extended(Y0) - Extended(length) * S);
+    }
 };
 
 // The knob's own calls, on the needle's pen: the same on the control and in
@@ -93,8 +98,7 @@ void DrawAntiAliased(const TNeedle& n, const TRondexBase& g, const TPixelBuffer&
     if (n.Shape() == nsArrow) pen->SetEndCap(20);
     const TNeedleCenter& knob = n.Center();
     // A knob of the needle's own colour and width becomes a round start cap.
-    const bool matching =
-        knob.Visible() && knob.Color() == n.Color() && knob.Radius() == n.Width();
+    const bool matching = knob.Visible() && knob.Color() == n.Color() && knob.Radius() == n.Width();
     if (matching) pen->SetStartCap(18);
     surface->DrawLine(*pen, float(p.X0), float(p.Y0), float(p.TipX(p.L)), float(p.TipY(p.L)));
     if (!knob.Visible() || matching) return;
@@ -148,7 +152,9 @@ struct TBox {
         L = std::min(L, X - Margin), T = std::min(T, Y - Margin);
         R = std::max(R, X + Margin + 1), B = std::max(B, Y + Margin + 1);
     }
-    TRect Rect() const { return {ClampToInt32(L), ClampToInt32(T), ClampToInt32(R), ClampToInt32(B)}; }
+    TRect Rect() const {
+        return {ClampToInt32(L), ClampToInt32(T), ClampToInt32(R), ClampToInt32(B)};
+    }
 };
 
 // A band this long along the needle costs about as much to repaint through
@@ -186,9 +192,8 @@ TRect TNeedleFootprint::Box() const {
 }
 
 bool TNeedleFootprint::Meets(const TRect& Rect) const {
-    return std::any_of(begin(), end(), [&Rect](const TRect& r) {
-        return !Intersect(r, Rect).IsEmpty();
-    });
+    return std::any_of(begin(), end(),
+                       [&Rect](const TRect& r) { return !Intersect(r, Rect).IsEmpty(); });
 }
 
 TNeedleFootprint TNeedle::Footprint(const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
@@ -216,10 +221,11 @@ TNeedleFootprint TNeedle::Footprint(const TRect& Rect, Extended StartAngle, std:
     const std::int64_t w = FWidth, margin = w + 2;
     // The line runs from the pivot to the tip, and back to the head's base
     // when the head is longer than the needle.
-    const std::int64_t from = std::min<std::int64_t>(0, p.L - 2 * w), to = std::max<std::int64_t>(0, p.L);
+    const std::int64_t from = std::min<std::int64_t>(0, p.L - 2 * w),
+                       to = std::max<std::int64_t>(0, p.L);
     const std::int64_t span = to - from;
-    const std::int64_t bands = std::clamp<std::int64_t>(span / std::max(ShortestBand, 2 * margin), 1,
-                                                        TNeedleFootprint::MaxBands);
+    const std::int64_t bands = std::clamp<std::int64_t>(span / std::max(ShortestBand, 2 * margin),
+                                                        1, TNeedleFootprint::MaxBands);
     // Each stretch ends where the next begins, at the same rounded point, so
     // together they leave no gap.
     const auto add = [&p, margin](TBox& Box, std::int64_t Length) {
@@ -243,8 +249,9 @@ TNeedleFootprint TNeedle::Footprint(const TRect& Rect, Extended StartAngle, std:
         f.Parts[f.Count++] = knob.Rect();
     }
     // Boxes clamped to the int range may come out empty far away.
-    f.Count = int(std::remove_if(f.Parts, f.Parts + f.Count, [](const TRect& r) { return r.IsEmpty(); }) -
-                  f.Parts);
+    f.Count =
+        int(std::remove_if(f.Parts, f.Parts + f.Count, [](const TRect& r) { return r.IsEmpty(); }) -
+            f.Parts);
     memo.Angle = p.Angle, memo.X0 = p.X0, memo.Y0 = p.Y0, memo.L = p.L;
     memo.Width = FWidth, memo.KnobRadius = FCenter->Radius(), memo.KnobVisible = FCenter->Visible();
     memo.Known = true;
@@ -290,7 +297,8 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
         // after: aliased drawing leaves every pixel it does not cover alone.
         const std::uint32_t pen = ColorToPixel(PenColor), brush = ColorToPixel(BrushColor);
         std::uint32_t key = 0xFF000000u;
-        while (key == pen || key == brush) ++key;
+        while (key == pen || key == brush)
+            ++key;
         FPixels.Fill(key);
         {
             const auto canvas =
@@ -311,30 +319,7 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
 
 namespace {
 
-// cairo's span filler for an opaque colour (cairo-image-compositor.c, 1.16):
-// full coverage puts the colour, partial coverage blends it in two channels
-// at a time, each product rounded by its own approximation of / 255.
-constexpr std::uint32_t Mul8x2(std::uint32_t Channels, std::uint32_t A) {
-    const std::uint32_t t = (Channels & 0x00FF00FFu) * A + 0x007F007Fu;
-    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-constexpr std::uint32_t Add8x2(std::uint32_t A, std::uint32_t B) {
-    std::uint32_t t = A + B;
-    t |= 0x01000100u - ((t >> 8) & 0x00FF00FFu);
-    return t & 0x00FF00FFu;
-}
-constexpr std::uint32_t Blend(std::uint32_t Color, std::uint32_t Coverage, std::uint32_t Under) {
-    if (Coverage == 0) return Under;
-    if (Coverage == 255) return Color;
-    const std::uint32_t rest = 255 - Coverage;
-    return Add8x2(Mul8x2(Color, Coverage), Mul8x2(Under, rest)) |
-           Add8x2(Mul8x2(Color >> 8, Coverage), Mul8x2(Under >> 8, rest)) << 8;
-}
-// White blended over transparent black leaves the coverage itself in every
-// channel, which is how the masks are read out of cairo's drawing.
-static_assert(Blend(0xFFFFFFFFu, 1, 0) == 0x01010101u &&
-              Blend(0xFFFFFFFFu, 128, 0) == 0x80808080u &&
-              Blend(0xFFFFFFFFu, 254, 0) == 0xFEFEFEFEu);
+using raster::BlendOpaque;
 
 // Knobs past these are rare enough to draw each time: a surface this large
 // costs its scratch copy's address space, a box this large its masks.
@@ -384,9 +369,16 @@ bool TAntiAliasedKnob::Draw(const TPixelBuffer& Pixels, std::int32_t X, std::int
                     within(right, Pixels.Width), within(bottom, Pixels.Height)};
     // A knob wholly off the surface costs the renderer nothing either.
     if (box.IsEmpty() || std::int64_t(box.Width()) * box.Height() > MaxBoxPixels) return false;
-    const TKey key{X,       Y,       D,
-                   PenWidth, PenArgb, BrushArgb,
-                   Pixels.Width, Pixels.Height, Pixels.ScaleX, Pixels.ScaleY,
+    const TKey key{X,
+                   Y,
+                   D,
+                   PenWidth,
+                   PenArgb,
+                   BrushArgb,
+                   Pixels.Width,
+                   Pixels.Height,
+                   Pixels.ScaleX,
+                   Pixels.ScaleY,
                    GdiPlusGeneration()};
     if (!(key == FKey)) {
         // The box's own edges must come out bare where they lie inside the
@@ -429,8 +421,8 @@ bool TAntiAliasedKnob::Build(const TKey& Key, const TRect& Box, const bool (&Bar
                 at(x, y) = 0;
             }
     };
-    const TPixelBuffer buffer{scratch.get(), Key.Width, Key.Height, Key.Width * 4, Key.ScaleX,
-                              Key.ScaleY};
+    const TPixelBuffer buffer{scratch.get(), Key.Width,  Key.Height,
+                              Key.Width * 4, Key.ScaleX, Key.ScaleY};
     TGPGraphics surface(buffer);
     const TGPSolidBrush white(0xFFFFFFFFu);
     const TGPPen whitePen(0xFFFFFFFFu, Key.PenWidth);
@@ -444,22 +436,22 @@ bool TAntiAliasedKnob::Build(const TKey& Key, const TRect& Box, const bool (&Bar
     // outline not at all, the pixel comes out the same whatever lay under it.
     FSolid.resize(w * h);
     for (std::size_t i = 0; i < w * h; ++i)
-        FSolid[i] = FOutline[i] == 255                     ? Key.PenArgb
+        FSolid[i] = FOutline[i] == 255                    ? Key.PenArgb
                     : FFill[i] == 255 && FOutline[i] == 0 ? Key.BrushArgb
-                                                           : 0;
+                                                          : 0;
     for (const std::vector<std::uint8_t>* mask : {&FFill, &FOutline})
         for (std::size_t y = 0; y < h; ++y)
             for (std::size_t x = 0; x < w; ++x)
-                if ((*mask)[y * w + x] &&
-                    ((Bare[0] && x == 0) || (Bare[1] && y == 0) || (Bare[2] && x == w - 1) ||
-                     (Bare[3] && y == h - 1)))
+                if ((*mask)[y * w + x] && ((Bare[0] && x == 0) || (Bare[1] && y == 0) ||
+                                           (Bare[2] && x == w - 1) || (Bare[3] && y == h - 1)))
                     return false;
     // The proof: the real knob drawn over a background, and the masks
     // blended over the same, must agree to the last bit.
     std::vector<std::uint32_t> blended(w * h);
     std::uint32_t state = 0x9E3779B9u;
     for (std::size_t y = 0; y < h; ++y)
-        for (std::size_t x = 0; x < w; ++x) at(x, y) = blended[y * w + x] = NextPattern(state);
+        for (std::size_t x = 0; x < w; ++x)
+            at(x, y) = blended[y * w + x] = NextPattern(state);
     const TGPSolidBrush brush(Key.BrushArgb);
     const TGPPen pen(Key.PenArgb, Key.PenWidth);
     if (surface.FillEllipse(brush, Key.X, Key.Y, Key.D, Key.D) != Ok ||
@@ -484,7 +476,8 @@ void TAntiAliasedKnob::Composite(std::uint32_t* Corner, std::int32_t Stride) con
             if (*solid)
                 row[x] = *solid;
             else if (*fill | *outline)
-                row[x] = Blend(FKey.PenArgb, *outline, Blend(FKey.BrushArgb, *fill, row[x]));
+                row[x] =
+                    BlendOpaque(FKey.PenArgb, *outline, BlendOpaque(FKey.BrushArgb, *fill, row[x]));
     }
 }
 

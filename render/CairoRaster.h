@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// Internal to the renderer: the few shapes it draws on every paint, put into
+// the pixels the way cairo's image backend would put them, pixel for pixel,
+// without cairo's general machinery. Callers fall back to cairo wherever a
+// function here answers false.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace rondex::raster {
+
+// A device position in cairo's own 24.8 fixed point.
+struct TFixedPoint {
+    std::int32_t X, Y;
+};
+
+// cairo's span filler for an opaque colour (cairo-image-compositor.c, 1.16):
+// full coverage puts the colour, partial coverage blends it in two channels
+// at a time, each product rounded by its own approximation of / 255.
+constexpr std::uint32_t Mul8x2(std::uint32_t Channels, std::uint32_t A) {
+    const std::uint32_t t = (Channels & 0x00FF00FFu) * A + 0x007F007Fu;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+constexpr std::uint32_t Add8x2(std::uint32_t A, std::uint32_t B) {
+    std::uint32_t t = A + B;
+    t |= 0x01000100u - ((t >> 8) & 0x00FF00FFu);
+    return t & 0x00FF00FFu;
+}
+constexpr std::uint32_t BlendOpaque(std::uint32_t Color, std::uint32_t Coverage,
+                                    std::uint32_t Under) {
+    if (Coverage == 0) return Under;
+    if (Coverage == 255) return Color;
+    const std::uint32_t rest = 255 - Coverage;
+    return Add8x2(Mul8x2(Color, Coverage), Mul8x2(Under, rest)) |
+           Add8x2(Mul8x2(Color >> 8, Coverage), Mul8x2(Under >> 8, rest)) << 8;
+}
+// White blended over transparent black leaves the coverage itself in every
+// channel, which is how masks are read out of cairo's drawing.
+static_assert(BlendOpaque(0xFFFFFFFFu, 1, 0) == 0x01010101u &&
+              BlendOpaque(0xFFFFFFFFu, 128, 0) == 0x80808080u &&
+              BlendOpaque(0xFFFFFFFFu, 254, 0) == 0xFEFEFEFEu);
+
+} // namespace rondex::raster
