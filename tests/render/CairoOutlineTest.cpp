@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -33,16 +34,28 @@ cairo_t* RendererContext(cairo_surface_t* Surface, double ScaleX, double ScaleY)
     return cr;
 }
 
+// Noise enough for the widest row, made once: canvases copy their rows out
+// of it, which keeps the table quick in unoptimised builds too.
+const std::vector<std::uint32_t>& NoisePool() {
+    static const std::vector<std::uint32_t> pool = [] {
+        std::vector<std::uint32_t> noise(std::size_t(1) << 20);
+        std::uint32_t s = 2463534242u;
+        for (std::uint32_t& p : noise) {
+            s ^= s << 13, s ^= s >> 17, s ^= s << 5;
+            p = s;
+        }
+        return noise;
+    }();
+    return pool;
+}
+
 // An ARGB surface over noise that depends on nothing but the seed, so two
 // canvases made alike start alike.
 class TCanvas {
 public:
-    TCanvas(int w, int h, std::uint32_t Seed) : W(w), H(h), Pixels(std::size_t(w) * h) {
-        std::uint32_t s = Seed | 1;
-        for (std::uint32_t& p : Pixels) {
-            s ^= s << 13, s ^= s >> 17, s ^= s << 5;
-            p = s;
-        }
+    TCanvas(int w, int h, std::uint32_t seed) : W(w), H(h), Seed(seed), Pixels(std::size_t(w) * h) {
+        for (int y = 0; y < H; ++y)
+            std::memcpy(Row(y), Noise(y), std::size_t(W) * 4);
         Surface = cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(Pixels.data()), CAIRO_FORMAT_ARGB32, W, H, W * 4);
     }
@@ -75,21 +88,33 @@ public:
     // Where the two differ: empty when nowhere, else how many pixels and the
     // first of them.
     std::string Difference(const TCanvas& Other) const {
+        if (std::memcmp(Pixels.data(), Other.Pixels.data(), Pixels.size() * 4) == 0) return {};
         std::size_t count = 0, first = 0;
         for (std::size_t i = Pixels.size(); i-- > 0;)
             if (Pixels[i] != Other.Pixels[i]) ++count, first = i;
-        if (count == 0) return {};
         char text[120];
         std::snprintf(text, sizeof text,
                       "%zu pixels differ, first (%zu, %zu): 0x%08X against 0x%08X", count,
                       first % W, first / W, unsigned(Pixels[first]), unsigned(Other.Pixels[first]));
         return text;
     }
-    bool Changed(std::uint32_t Seed) const { return TCanvas(W, H, Seed).Pixels != Pixels; }
+    bool Changed() const {
+        for (int y = 0; y < H; ++y)
+            if (std::memcmp(Row(y), Noise(y), std::size_t(W) * 4) != 0) return true;
+        return false;
+    }
 
     const int W, H;
 
 private:
+    std::uint32_t* Row(int y) { return Pixels.data() + std::size_t(y) * W; }
+    const std::uint32_t* Row(int y) const { return Pixels.data() + std::size_t(y) * W; }
+    const std::uint32_t* Noise(int y) const {
+        const std::size_t rows = NoisePool().size() - W;
+        return NoisePool().data() + (Seed + std::size_t(y) * 40503) % rows;
+    }
+
+    const std::uint32_t Seed;
     std::vector<std::uint32_t> Pixels;
     cairo_surface_t* Surface = nullptr;
 };
@@ -112,6 +137,16 @@ struct TLine {
     bool Rectilinear() const {
         const TFixedPoint a = Device(X1, Y1), b = Device(X2, Y2);
         return a.X == b.X || a.Y == b.Y;
+    }
+    // The bounds of the corners as cairo_stroke_extents reports those of its
+    // stroker's polygon: through the context's inverse, which keeps each
+    // fixed step apart at these magnitudes, so equal bounds are equal
+    // coordinates.
+    std::array<double, 4> Bounds(const TFixedPoint (&Corners)[4]) const {
+        auto user = [&](std::int32_t f) { return 1 / Scale * (f / 256.0) - 0.5; };
+        auto [left, right] = std::minmax({Corners[0].X, Corners[1].X, Corners[2].X, Corners[3].X});
+        auto [top, bottom] = std::minmax({Corners[0].Y, Corners[1].Y, Corners[2].Y, Corners[3].Y});
+        return {user(left), user(top), user(right), user(bottom)};
     }
     // A surface holding the line, its arrowheads and a margin round them.
     int Extent(double a, double b) const {
@@ -221,11 +256,13 @@ TEST(TCairoOutline, AButtLineFillsAsCairoStrokesIt) {
     for (const TLine& line : LineTable()) {
         const int w = line.Extent(line.X1, line.X2), h = line.Extent(line.Y1, line.Y2);
         TCanvas stroked(w, h, line.Seed()), filled(w, h, line.Seed());
+        double bounds[4];
         PaintAsRenderer(stroked, line, [&](cairo_t* cr) {
             cairo_set_line_width(cr, line.Width);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
             cairo_move_to(cr, line.X1, line.Y1);
             cairo_line_to(cr, line.X2, line.Y2);
+            cairo_stroke_extents(cr, &bounds[0], &bounds[1], &bounds[2], &bounds[3]);
             cairo_stroke(cr);
         });
         TFixedPoint corners[4];
@@ -234,8 +271,12 @@ TEST(TCairoOutline, AButtLineFillsAsCairoStrokesIt) {
             for (const TFixedPoint& corner : corners)
                 ASSERT_TRUE(stroked.Holds(corner)) << line.Name();
             filled.FillDevice(line.Rgb(), corners, 4);
+            // Pixels show most corners a step out of place, but not all: the
+            // bounds pin four of their coordinates to cairo's exactly.
+            if (line.Bounds(corners) != std::to_array(bounds) && ++failed <= Reported)
+                ADD_FAILURE() << line.Name() << ": the stroke's bounds differ";
             ++checked;
-            inked += stroked.Changed(line.Seed());
+            inked += stroked.Changed();
             const double dx = std::fabs(line.X2 - line.X1), dy = std::fabs(line.Y2 - line.Y1);
             if (line.Rectilinear())
                 ++onAxis;
