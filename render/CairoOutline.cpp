@@ -60,7 +60,7 @@ bool ButtLineOutline(double x1, double y1, double x2, double y2, double Width, d
 
     // The segment's direction in device space, taken back into user space
     // through the inverse matrix and normalised again there, turned a quarter
-    // to the left, lengthened to half the width and brought to device space.
+    // turn, lengthened to half the width and brought to device space.
     double dx = (p2.X - p1.X) / 256.0, dy = (p2.Y - p1.Y) / 256.0;
     Normalize(dx, dy);
     dx *= 1 / ScaleX;
