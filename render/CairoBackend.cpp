@@ -285,8 +285,11 @@ bool FillDirect(GpGraphics& g, const raster::TFixedPoint* Points, std::size_t Co
 bool StrokeDirect(GpGraphics& g, double x1, double y1, double x2, double y2, double Width,
                   std::uint32_t Argb) {
     raster::TFixedPoint corners[4];
-    return raster::ButtLineOutline(x1, y1, x2, y2, Width, g.ScaleX, g.ScaleY, corners) &&
-           FillDirect(g, corners, 4, Argb);
+    if (!raster::ButtLineOutline(x1, y1, x2, y2, Width, g.ScaleX, g.ScaleY, corners)) return false;
+    // Along a row or a column cairo strokes a box, by its exact area: that
+    // is cairo's to draw.
+    if (corners[0].X == corners[1].X || corners[0].Y == corners[1].Y) return false;
+    return FillDirect(g, corners, 4, Argb);
 }
 
 bool ArrowDirect(GpGraphics& g, const TEnd& e, double Width, std::uint32_t Argb) {
@@ -305,9 +308,10 @@ bool DirectMatchesCairo() {
         double X1, Y1, X2, Y2, Width, Scale;
     };
     static constexpr TCase Cases[] = {
-        {20, 20, 35.3, 8.1, 3, 1},    {20.5, 19.25, 4.7, 31.9, 1, 1}, {3.2, 4.9, 30.6, 36.1, 2.5, 1},
-        {12, 30, 13.7, 2.2, 5, 1},    {10, 10, 24.4, 13.3, 3, 1.5},   {24, 4, 6, 20, 2, 2},
-        {5.5, 20, 34.5, 21.25, 4, 1}, {30, 35, 28.9, 5, 1.5, 1.25},
+        {20, 20, 35.3, 8.1, 3, 1},      {20.5, 19.25, 4.7, 31.9, 1, 1},
+        {3.2, 4.9, 30.6, 36.1, 2.5, 1}, {12, 30, 13.7, 2.2, 5, 1},
+        {10, 10, 24.4, 13.3, 3, 1.5},   {24, 4, 6, 20, 2, 2},
+        {5.5, 20, 34.5, 21.25, 4, 1},   {30, 35, 28.9, 5, 1.5, 1.25},
     };
     constexpr std::uint32_t Argb = 0xFF2040E0u;
     std::vector<std::uint32_t> want(std::size_t(W) * H), got;

@@ -39,22 +39,26 @@ TEST_F(TDirectShapes, LinesAndArrowheadsMatchCairo) {
     const TCaps caps[] = {{0, 0}, {0, 20}, {20, 0}, {20, 20}, {18, 20}};
     std::vector<std::uint32_t> noise(Bits.size()), direct;
     for (int i = 0; i < 1200; ++i) {
-        for (std::uint32_t& p : noise) p = random() | 0xFF000000u;
+        for (std::uint32_t& p : noise)
+            p = random() | 0xFF000000u;
         // Mostly needles from a pivot well inside; some reach past the
-        // edges, some are shorter than their heads.
-        const bool past = i % 7 == 0, tiny = i % 11 == 0;
+        // edges, some are shorter than their heads, some lie along a row or
+        // a column.
+        const bool past = i % 7 == 0, tiny = i % 11 == 0, straight = i % 13 == 0;
         const double x1 = inside(random), y1 = inside(random);
         const double reach = tiny ? 4 * unit(random) : 150 * unit(random);
-        const double turn = 6.283185307179586 * unit(random);
-        const double x2 = past ? along(random) : x1 + reach * std::cos(turn);
-        const double y2 = past ? along(random) : y1 + reach * std::sin(turn);
+        const double turn =
+            straight ? 1.5707963267948966 * (i / 13 % 4) : 6.283185307179586 * unit(random);
+        double x2 = past ? along(random) : x1 + reach * std::cos(turn);
+        double y2 = past ? along(random) : y1 + reach * std::sin(turn);
+        if (straight) (i % 2 ? x2 : y2) = i % 2 ? x1 : y1;
         const float width = widths[i % std::size(widths)];
         const double scale = scales[i % 3 == 2 ? 1 + i / 3 % 2 : 0];
         const TCaps cap = caps[i / 2 % std::size(caps)];
         const std::uint32_t colour = (random() & 0xFFFFFFu) | 0xFF000000u;
         SCOPED_TRACE(::testing::Message() << "case " << i << ": (" << x1 << ',' << y1 << ")-(" << x2
-                                          << ',' << y2 << ") width " << width << " scale "
-                                          << scale << " caps " << cap.Start << '/' << cap.End);
+                                          << ',' << y2 << ") width " << width << " scale " << scale
+                                          << " caps " << cap.Start << '/' << cap.End);
         for (const bool allowed : {true, false}) {
             cairo_backend::AllowDirectShapes(allowed);
             Bits = noise;
