@@ -42,7 +42,3 @@ static_assert(BlendOpaque(0xFFFFFFFFu, 1, 0) == 0x01010101u &&
               BlendOpaque(0xFFFFFFFFu, 254, 0) == 0xFEFEFEFEu);
 
 } // namespace rondex::raster
-namespace rondex::raster {
-bool FillOpaque(const TFixedPoint* Points, std::size_t Count, std::uint32_t Argb,
-                std::uint32_t* Bits, std::int32_t Width, std::int32_t Height, std::int32_t Stride);
-}
