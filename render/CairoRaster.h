@@ -5,6 +5,8 @@
 // function here answers false.
 #pragma once
 
+#include "core/Export.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -40,5 +42,18 @@ constexpr std::uint32_t BlendOpaque(std::uint32_t Color, std::uint32_t Coverage,
 static_assert(BlendOpaque(0xFFFFFFFFu, 1, 0) == 0x01010101u &&
               BlendOpaque(0xFFFFFFFFu, 128, 0) == 0x80808080u &&
               BlendOpaque(0xFFFFFFFFu, 254, 0) == 0xFEFEFEFEu);
+
+// Fills the closed polygon Points[0..Count) (device pixels in cairo's 24.8
+// fixed point, non-zero winding) with the opaque colour Argb into
+// premultiplied ARGB32 pixels, Stride bytes a row: exactly what cairo_fill
+// gives for that path on an image surface over the same pixels (identity
+// matrix, antialias DEFAULT, operator OVER), its 256 x 15 sample grid and
+// all. Answers false and touches nothing where it cannot promise that: a
+// colour that is not opaque, fewer than 3 or more than 16 points, a point
+// outside the pixels, a polygon wider than 4096 pixels, or one whose every
+// side is horizontal or vertical (cairo fills those as boxes, by other rules).
+RONDEX_EXPORT bool FillOpaque(const TFixedPoint* Points, std::size_t Count, std::uint32_t Argb,
+                              std::uint32_t* Bits, std::int32_t Width, std::int32_t Height,
+                              std::int32_t Stride);
 
 } // namespace rondex::raster

@@ -1,0 +1,541 @@
+// SPDX-License-Identifier: MIT
+// cairo's anti-aliased polygon fill (1.16, its "tor" scan converter), redone
+// for the few small polygons the renderer fills on every paint. Pixels must
+// come out exactly as cairo's, so every rounding below is cairo's own: the
+// sample grid, the exact rational stepping of the edges and the places it
+// truncates, the choice per pixel row between sampling 15 sub-rows and
+// computing the row's coverage outright, and the 16-bit accumulators. What
+// differs is only the bookkeeping: small arrays where cairo keeps linked
+// lists, and one dense row of cells where it keeps a sorted list of them.
+#include "render/CairoRaster.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace rondex::raster {
+
+namespace {
+
+// The sample grid: cairo's fixed point across, 15 sub-rows down a pixel.
+constexpr int GridX = 256;
+constexpr int GridY = 15;
+constexpr int MaxPoints = 16;
+constexpr int MaxEdges = MaxPoints;
+// cairo's largest image side, which also keeps every product below in 64 bits.
+constexpr std::int32_t MaxSide = 32767;
+constexpr int MaxCells = 4096;
+
+// A grid position Quo + Rem / Dy with 0 <= Rem < Dy, Dy the edge's own.
+struct TGridX {
+    std::int32_t Quo;
+    std::int64_t Rem;
+};
+
+// One carry restores the range after adding a step, as each step is less
+// than Dy in its remainder.
+inline void Carry(TGridX& X, std::int64_t Dy) {
+    if (X.Rem < 0) {
+        --X.Quo;
+        X.Rem += Dy;
+    } else if (X.Rem >= Dy) {
+        ++X.Quo;
+        X.Rem -= Dy;
+    }
+}
+
+struct TEdge {
+    std::int32_t Top;        // first sub-row on the grid
+    std::int32_t HeightLeft; // sub-rows still to scan
+    std::int32_t Dir;        // +1 where the path runs down, -1 up
+    std::int32_t Cell;       // X rounded to the grid, at the current sample
+    TGridX X;                // at the current sub-row's sample, half-way down it
+    // One sub-row and one pixel row down. Divided as C divides, towards zero,
+    // because the half sub-row step back below halves the parts as they are.
+    TGridX SubStep, RowStep;
+    std::int64_t Dy;         // the remainders' denominator; 0 for a vertical edge
+};
+
+inline std::int32_t Rounded(const TGridX& X, std::int64_t Dy) {
+    return X.Quo + (X.Rem >= Dy / 2);
+}
+
+inline void Advance(TEdge& E, const TGridX& By) {
+    if (E.Dy == 0) return;
+    E.X.Quo += By.Quo;
+    E.X.Rem += By.Rem;
+    Carry(E.X, E.Dy);
+    E.Cell = Rounded(E.X, E.Dy);
+}
+
+// A pixel's two coverage accumulators, 16 bits wide as cairo's, so that they
+// wrap where its wrap.
+struct TCell {
+    std::int16_t Uncovered;
+    std::int16_t Height;
+};
+
+// cairo's map of an area on the 2 x 256 x 15 grid to 0..255.
+inline std::uint32_t Alpha(std::int16_t Area) {
+    return std::uint8_t((Area * 17 + 256) >> 9);
+}
+
+// The cells of one pixel row across the polygon's box, which is cairo's
+// clip box: whatever lands left of it only adds its height to the cover,
+// whatever lands right of it is dropped, as cairo's span maker does.
+class TRow {
+public:
+    TRow(TCell* Store, int XMin, int XMax) : Store(Store), Origin(XMin - 1), Last(XMax - XMin) {
+        std::memset(Store, 0, sizeof(TCell) * std::size_t(Last + 1));
+    }
+
+    TCell& At(int X) {
+        int slot = X - Origin;
+        if (slot > Last) return Sink;
+        if (slot < 0) slot = 0;
+        Lo = std::min(Lo, slot);
+        Hi = std::max(Hi, slot);
+        return Store[slot];
+    }
+    void Add(int X, int Uncovered, int Height) {
+        TCell& c = At(X);
+        c.Uncovered = std::int16_t(c.Uncovered + Uncovered);
+        c.Height = std::int16_t(c.Height + Height);
+    }
+
+    // Puts the row's coverage into Rows pixel rows from Pixels on and clears it.
+    void Blit(std::uint32_t Color, std::uint32_t* Pixels, std::ptrdiff_t RowWords, int Rows) {
+        if (Lo > Hi) return;
+        int height = 0;
+        int slot = Lo;
+        if (slot == 0) height = Store[slot++].Height;
+        for (; slot <= Hi; ++slot) {
+            height += Store[slot].Height;
+            const std::int16_t area = std::int16_t(height * 2 * GridX - Store[slot].Uncovered);
+            Put(Color, Alpha(area), Pixels + (Origin + slot), 1, RowWords, Rows);
+        }
+        if (Hi < Last)
+            Put(Color, Alpha(std::int16_t(height * 2 * GridX)), Pixels + (Origin + Hi + 1), Last - Hi,
+                RowWords, Rows);
+        std::memset(Store + Lo, 0, sizeof(TCell) * std::size_t(Hi - Lo + 1));
+        Lo = INT_MAX;
+        Hi = -1;
+    }
+
+private:
+    static void Put(std::uint32_t Color, std::uint32_t A, std::uint32_t* To, int Count,
+                    std::ptrdiff_t RowWords, int Rows) {
+        if (A == 0) return;
+        for (int r = 0; r < Rows; ++r, To += RowWords)
+            for (int k = 0; k < Count; ++k) To[k] = BlendOpaque(Color, A, To[k]);
+    }
+
+    TCell* Store;
+    TCell Sink{};
+    int Origin, Last;
+    int Lo = INT_MAX, Hi = -1;
+};
+
+// cairo's merge of two runs sorted by cell: a stretch of A while it is not
+// past B's head, then a stretch of B while it is not past A's head, and so
+// on. Ties go to whichever run is being taken from, which decides the order
+// of edges meeting in one cell.
+int Merge(TEdge* const* A, int Na, TEdge* const* B, int Nb, TEdge** Out) {
+    int i = 0, j = 0, n = 0;
+    bool fromA = Na > 0 && A[0]->Cell <= B[0]->Cell;
+    while (i < Na && j < Nb) {
+        if (fromA) {
+            const int x = B[j]->Cell;
+            while (i < Na && A[i]->Cell <= x) Out[n++] = A[i++];
+        } else {
+            const int x = A[i]->Cell;
+            while (j < Nb && B[j]->Cell <= x) Out[n++] = B[j++];
+        }
+        fromA = !fromA;
+    }
+    while (i < Na) Out[n++] = A[i++];
+    while (j < Nb) Out[n++] = B[j++];
+    return n;
+}
+
+// cairo's bottom-up merge sort of new edges: the first 2^(Level + 1) of Run
+// (or all of them) sorted in place; answers how many it took.
+int SortPrefix(TEdge** Run, int Count, unsigned Level) {
+    if (Count == 1) return 1;
+    if (Run[1]->Cell < Run[0]->Cell) std::swap(Run[0], Run[1]);
+    int taken = 2;
+    for (unsigned level = 0; level < Level && taken < Count; ++level) {
+        const int more = SortPrefix(Run + taken, Count - taken, level);
+        TEdge* merged[MaxEdges];
+        Merge(Run, taken, Run + taken, more, merged);
+        std::copy(merged, merged + taken + more, Run);
+        taken += more;
+    }
+    return taken;
+}
+
+class TScan {
+public:
+    TScan(TCell* Store, int XMin, int XMax, int YMin, int YMax)
+        : Row(Store, XMin, XMax), YMin(YMin), Rows(YMax - YMin), GridTop(YMin * GridY),
+          GridBottom(YMax * GridY) {}
+
+    // An edge from Top down to Bottom; edges arrive in the path's order.
+    void Add(TFixedPoint Top, TFixedPoint Bottom, int Dir) {
+        const std::int32_t top = std::max(GridRow(Top.Y), GridTop);
+        const std::int32_t bottom = std::min(GridRow(Bottom.Y), GridBottom);
+        if (bottom <= top) return;
+        TEdge& e = Edges[Count++];
+        e.Top = top;
+        e.HeightLeft = bottom - top;
+        e.Dir = Dir;
+        if (Top.X == Bottom.X) {
+            e.X = {Top.X, 0};
+            e.SubStep = e.RowStep = {0, 0};
+            e.Dy = 0;
+            e.Cell = Top.X;
+            return;
+        }
+        // x at a sample is Top.X + (sample y - Top.Y) * ex / ey, ex and ey
+        // scaled so that the sample rows, half-way down the sub-rows, divide
+        // them exactly.
+        const std::int64_t ex = std::int64_t(Bottom.X - Top.X) * GridX;
+        const std::int64_t ey = std::int64_t(Bottom.Y - Top.Y) * GridY * 2 * 256;
+        e.Dy = ey;
+        e.SubStep = {std::int32_t(ex * 512 / ey), ex * 512 % ey};
+        const std::int64_t along = ((std::int64_t(2) * top + 1) << 8) - std::int64_t(Top.Y) * GridY * 2;
+        e.X = {std::int32_t(along * ex / ey) + Top.X, along * ex % ey};
+        Carry(e.X, ey);
+        if (e.HeightLeft >= GridY)
+            e.RowStep = {std::int32_t(ex * (2 * GridY * 256) / ey), ex * (2 * GridY * 256) % ey};
+        else
+            e.RowStep = {0, 0};
+        e.Cell = Rounded(e.X, ey);
+    }
+
+    void Run(std::uint32_t Color, std::uint32_t* Bits, std::ptrdiff_t RowWords) {
+        // The edges in the order their first pixel rows come, the path's
+        // order within a row, which is the order cairo's buckets hand them on.
+        TEdge* order[MaxEdges];
+        for (int k = 0; k < Count; ++k) order[k] = &Edges[k];
+        std::stable_sort(order, order + Count,
+                         [&](const TEdge* a, const TEdge* b) { return RowOf(*a) < RowOf(*b); });
+        int next = 0;
+        const auto startsIn = [&](int i) { return next < Count && RowOf(*order[next]) == i; };
+
+        for (int i = 0; i < Rows;) {
+            int j = i + 1;
+            const std::int32_t rowTop = GridTop + i * GridY;
+            TEdge* fresh[MaxEdges];
+            int freshCount = 0, lastSub = 0;
+            while (startsIn(i)) {
+                TEdge* e = order[next++];
+                fresh[freshCount++] = e;
+                lastSub = std::max(lastSub, e->Top - rowTop);
+                MinHeight = std::min(MinHeight, e->HeightLeft);
+                Vertical &= e->Dy == 0;
+            }
+            bool whole = false;
+            if (lastSub == 0) {
+                if (freshCount) Activate(fresh, freshCount);
+                freshCount = 0;
+                if (ActiveCount == 0) {
+                    MinHeight = INT_MAX;
+                    Vertical = true;
+                    i = next < Count ? RowOf(*order[next]) : Rows;
+                    continue;
+                }
+                whole = CanDoWholeRow();
+            }
+            if (whole) {
+                WholeRow();
+                // Vertical edges alone cover the rows below alike, up to the
+                // next start or end.
+                if (Vertical) {
+                    while (j < Rows && !startsIn(j) && MinHeight >= 2 * GridY) {
+                        MinHeight -= GridY;
+                        ++j;
+                    }
+                    if (j != i + 1) Descend((j - i - 1) * GridY);
+                }
+            } else {
+                for (int sub = 0; sub < GridY; ++sub) {
+                    TEdge* now[MaxEdges];
+                    int n = 0;
+                    for (int k = 0; k < freshCount; ++k)
+                        if (fresh[k]->Top - rowTop == sub) now[n++] = fresh[k];
+                    if (n) Activate(now, n);
+                    SubRow();
+                }
+            }
+            Row.Blit(Color, Bits + std::ptrdiff_t(YMin + i) * RowWords, RowWords, j - i);
+            MinHeight -= GridY;
+            i = j;
+        }
+    }
+
+private:
+    static std::int32_t GridRow(std::int32_t Y) {
+        return std::int32_t((std::int64_t(GridY) * Y + 128) >> 8);
+    }
+    int RowOf(const TEdge& E) const { return (E.Top - GridTop) / GridY; }
+
+    // New edges join the active ones, sorted by cell, ties as cairo's merges leave them.
+    void Activate(TEdge** New, int N) {
+        SortPrefix(New, N, UINT_MAX);
+        TEdge* merged[MaxEdges];
+        ActiveCount = Merge(Active, ActiveCount, New, N, merged);
+        std::copy(merged, merged + ActiveCount, Active);
+    }
+
+    // The analytic row needs every edge to last the whole row and none to
+    // cross another before the next row's sample.
+    bool CanDoWholeRow() {
+        if (MinHeight <= 0) {
+            MinHeight = INT_MAX;
+            Vertical = true;
+            for (int k = 0; k < ActiveCount; ++k) {
+                MinHeight = std::min(MinHeight, Active[k]->HeightLeft);
+                Vertical &= Active[k]->Dy == 0;
+            }
+        }
+        if (MinHeight < GridY) return false;
+        int previous = INT_MIN;
+        for (int k = 0; k < ActiveCount; ++k) {
+            const TEdge& e = *Active[k];
+            int cell = e.Cell;
+            if (e.Dy) {
+                TGridX x{e.X.Quo + e.RowStep.Quo, e.X.Rem + e.RowStep.Rem};
+                Carry(x, e.Dy);
+                cell = Rounded(x, e.Dy);
+            }
+            if (cell < previous) return false;
+            previous = cell;
+        }
+        return true;
+    }
+
+    void Drop() {
+        int n = 0;
+        for (int k = 0; k < ActiveCount; ++k)
+            if (Active[k]->HeightLeft) Active[n++] = Active[k];
+        ActiveCount = n;
+    }
+
+    void Descend(int SubRows) {
+        for (int k = 0; k < ActiveCount; ++k)
+            if ((Active[k]->HeightLeft -= SubRows) == 0) MinHeight = -1;
+        Drop();
+    }
+
+    // A whole pixel row at once: each stretch inside the polygon covers the
+    // area right of its left edge less the area right of its right edge.
+    void WholeRow() {
+        const auto finish = [&](TEdge& e) {
+            if ((e.HeightLeft -= GridY) == 0) MinHeight = -1;
+        };
+        for (int k = 0; k < ActiveCount;) {
+            TEdge& left = *Active[k];
+            finish(left);
+            int winding = left.Dir;
+            int r = k + 1;
+            for (; r < ActiveCount; ++r) {
+                TEdge& right = *Active[r];
+                finish(right);
+                winding += right.Dir;
+                const int nextCell = r + 1 < ActiveCount ? Active[r + 1]->Cell : INT_MAX;
+                if (winding == 0 && nextCell != right.Cell) break;
+                Advance(right, right.RowStep);
+            }
+            if (r == ActiveCount) break; // not a closed outline; cannot happen
+            CoverRow(left, +1);
+            CoverRow(*Active[r], -1);
+            k = r + 1;
+        }
+        Drop();
+    }
+
+    // Edge E's share of the row's coverage, signed, stepping it to the next row.
+    void CoverRow(TEdge& E, int Sign) {
+        TGridX x1 = E.X;
+        Advance(E, E.RowStep);
+        TGridX x2 = E.X;
+        if (E.Dy) {
+            // From the sample, half a sub-row down, back to the row's edge,
+            // with the halves truncated the way cairo truncates them.
+            for (TGridX* x : {&x1, &x2}) {
+                x->Quo -= E.SubStep.Quo / 2;
+                x->Rem -= E.SubStep.Rem / 2;
+                Carry(*x, E.Dy);
+            }
+        }
+        int ix1 = x1.Quo >> 8, fx1 = x1.Quo & 255;
+        int ix2 = x2.Quo >> 8, fx2 = x2.Quo & 255;
+        if (ix1 == ix2) {
+            Row.Add(ix1, Sign * (fx1 + fx2) * GridY, Sign * GridY);
+            return;
+        }
+        if (ix2 < ix1) {
+            std::swap(ix1, ix2);
+            std::swap(fx1, fx2);
+            std::swap(x1, x2);
+        }
+        // The sub-rows (as a fraction of 15) the edge spends in each column it crosses.
+        const std::int64_t dx = std::int64_t(x2.Quo - x1.Quo) * E.Dy + (x2.Rem - x1.Rem);
+        const std::int64_t to = ((std::int64_t(ix1) + 1) * GridX * E.Dy -
+                                 (std::int64_t(x1.Quo) * E.Dy + x1.Rem)) * GridY;
+        std::int32_t y = std::int32_t(to / dx);
+        std::int64_t yRem = to % dx;
+        Row.Add(ix1, Sign * y * (GridX + fx1), Sign * y);
+        std::int32_t yLast = y;
+        if (ix1 + 1 < ix2) {
+            const std::int64_t column = std::int64_t(GridY) * GridX * E.Dy;
+            const std::int32_t stepQuo = std::int32_t(column / dx);
+            const std::int64_t stepRem = column % dx;
+            for (int ix = ix1 + 1; ix < ix2; ++ix) {
+                y += stepQuo;
+                yRem += stepRem;
+                if (yRem >= dx) {
+                    ++y;
+                    yRem -= dx;
+                }
+                Row.Add(ix, Sign * (y - yLast) * GridX, Sign * (y - yLast));
+                yLast = y;
+            }
+        }
+        Row.Add(ix2, Sign * (GridY - yLast) * fx2, Sign * (GridY - yLast));
+    }
+
+    // One sub-row sampled: the stretches of non-zero winding at its sample,
+    // then every edge one sub-row down, re-sorted where edges crossed.
+    void SubRow() {
+        TEdge* kept[MaxEdges];
+        int n = 0;
+        int start = INT_MIN, previous = INT_MIN, winding = 0;
+        for (int r = 0; r < ActiveCount; ++r) {
+            TEdge* e = Active[r];
+            const int nextCell = r + 1 < ActiveCount ? Active[r + 1]->Cell : INT_MAX;
+            const int end = e->Cell;
+            if (--e->HeightLeft) {
+                Advance(*e, e->SubStep);
+                if (e->Cell < previous) {
+                    // Back past those it crossed: after the last one not right of it.
+                    int p = n - 1;
+                    do --p;
+                    while (p >= 0 && e->Cell < kept[p]->Cell);
+                    std::copy_backward(kept + p + 1, kept + n, kept + n + 1);
+                    kept[p + 1] = e;
+                    ++n;
+                } else {
+                    kept[n++] = e;
+                    previous = e->Cell;
+                }
+                MinHeight = -1;
+            }
+            winding += e->Dir;
+            if (winding == 0) {
+                if (nextCell != end) {
+                    AddSubSpan(start, end);
+                    start = INT_MIN;
+                }
+            } else if (start == INT_MIN) {
+                start = end;
+            }
+        }
+        std::copy(kept, kept + n, Active);
+        ActiveCount = n;
+    }
+
+    void AddSubSpan(int X1, int X2) {
+        if (X1 == X2) return;
+        const int ix1 = X1 >> 8, fx1 = X1 & 255;
+        const int ix2 = X2 >> 8, fx2 = X2 & 255;
+        if (ix1 != ix2) {
+            Row.Add(ix1, 2 * fx1, 1);
+            Row.Add(ix2, -2 * fx2, -1);
+        } else {
+            Row.Add(ix1, 2 * (fx1 - fx2), 0);
+        }
+    }
+
+    TRow Row;
+    const int YMin, Rows;
+    const std::int32_t GridTop, GridBottom;
+    TEdge Edges[MaxEdges];
+    int Count = 0;
+    TEdge* Active[MaxEdges];
+    int ActiveCount = 0;
+    // A lower bound of the active edges' heights left, and whether they are
+    // all vertical: cairo's own, updated where cairo updates them, since
+    // they decide which rows it samples.
+    int MinHeight = 0;
+    bool Vertical = true;
+};
+
+// The outline as cairo's path keeps it: a point repeating the one before is
+// skipped, and a point carrying on in the same direction replaces the one
+// before, the closing point (the first again) included.
+int PathOutline(const TFixedPoint* Points, int Count, TFixedPoint* Out) {
+    const auto same = [](TFixedPoint a, TFixedPoint b) { return a.X == b.X && a.Y == b.Y; };
+    int n = 0;
+    Out[n++] = Points[0];
+    for (int k = 1; k <= Count; ++k) {
+        const TFixedPoint p = Points[k % Count];
+        if (n > 1) {
+            const TFixedPoint a = Out[n - 2], b = Out[n - 1];
+            if (same(b, p)) continue;
+            const std::int64_t dx1 = b.X - a.X, dy1 = b.Y - a.Y, dx2 = p.X - b.X, dy2 = p.Y - b.Y;
+            const bool backwards = ((dx1 ^ dx2) | (dy1 ^ dy2)) < 0;
+            if (same(a, b) || (dy1 * dx2 == dy2 * dx1 && !backwards)) --n;
+        }
+        Out[n++] = p;
+    }
+    // The closing point itself goes, the close drawing that side.
+    return n > 1 ? n - 1 : n;
+}
+
+} // namespace
+
+bool FillOpaque(const TFixedPoint* Points, std::size_t Count, std::uint32_t Argb,
+                std::uint32_t* Bits, std::int32_t Width, std::int32_t Height,
+                std::int32_t Stride) {
+    if (!Points || !Bits || Count < 3 || Count > std::size_t(MaxPoints) || (Argb >> 24) != 0xFF)
+        return false;
+    if (Width <= 0 || Height <= 0 || Width > MaxSide || Height > MaxSide || Stride % 4 != 0 ||
+        Stride / 4 < Width)
+        return false;
+    for (std::size_t k = 0; k < Count; ++k)
+        if (Points[k].X < 0 || Points[k].X > Width * 256 || Points[k].Y < 0 ||
+            Points[k].Y > Height * 256)
+            return false;
+
+    TFixedPoint outline[MaxPoints + 1];
+    const int n = PathOutline(Points, int(Count), outline);
+    // cairo's box is that of its non-horizontal edges.
+    bool rectilinear = true;
+    std::int32_t x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+    for (int k = 0; k < n; ++k) {
+        const TFixedPoint a = outline[k], b = outline[(k + 1) % n];
+        rectilinear &= a.X == b.X || a.Y == b.Y;
+        if (a.Y == b.Y) continue;
+        x0 = std::min({x0, a.X, b.X});
+        x1 = std::max({x1, a.X, b.X});
+        y0 = std::min({y0, a.Y, b.Y});
+        y1 = std::max({y1, a.Y, b.Y});
+    }
+    if (rectilinear) return false;
+    const int xMin = x0 >> 8, xMax = (x1 + 255) >> 8, yMin = y0 >> 8, yMax = (y1 + 255) >> 8;
+    if (xMax - xMin > MaxCells) return false;
+
+    TCell cells[MaxCells + 1];
+    TScan scan(cells, xMin, xMax, yMin, yMax);
+    for (int k = 0; k < n; ++k) {
+        const TFixedPoint a = outline[k], b = outline[(k + 1) % n];
+        if (a.Y < b.Y) scan.Add(a, b, +1);
+        else if (a.Y > b.Y) scan.Add(b, a, -1);
+    }
+    scan.Run(Argb, Bits, Stride / 4);
+    return true;
+}
+
+} // namespace rondex::raster
