@@ -46,14 +46,23 @@ inline void Carry(TGridX& X, std::int64_t Dy) {
 
 struct TEdge {
     std::int32_t Top;        // first sub-row on the grid
+    std::int32_t StartRow;   // the pixel row of Top, counted from the box's
     std::int32_t HeightLeft; // sub-rows still to scan
     std::int32_t Dir;        // +1 where the path runs down, -1 up
     std::int32_t Cell;       // X rounded to the grid, at the current sample
     TGridX X;                // at the current sub-row's sample, half-way down it
     // One sub-row and one pixel row down. Divided as C divides, towards zero,
-    // because the half sub-row step back below halves the parts as they are.
-    TGridX SubStep, RowStep;
+    // since cairo's half sub-row step back (Back) halves the parts as they are.
+    TGridX SubStep, RowStep, Back;
     std::int64_t Dy;         // the remainders' denominator; 0 for a vertical edge
+    // For whole rows: X a row down and its cell, once the row is known to be
+    // whole; the row's width across, in remainder units (constant, as X
+    // moves by RowStep exactly); and one column's sub-rows, 15 / slope.
+    TGridX Next;
+    std::int32_t NextCell;
+    std::int64_t Span;
+    std::int32_t ColumnQuo;
+    std::int64_t ColumnRem;
 };
 
 inline std::int32_t Rounded(const TGridX& X, std::int64_t Dy) {
@@ -80,58 +89,87 @@ inline std::uint32_t Alpha(std::int16_t Area) {
     return std::uint8_t((Area * 17 + 256) >> 9);
 }
 
+// An opaque colour, spread once for the blends of a whole fill.
+struct TPaint {
+    explicit TPaint(std::uint32_t Color) : Color(Color), Spread(Spread8x4(Color)) {}
+    // BlendOpaque, without its test for no coverage.
+    void Put(std::uint32_t A, std::uint32_t& Pixel) const {
+        if (A == 255) {
+            Pixel = Color;
+        } else if (A) {
+            const std::uint64_t sum = Mul8x4(Spread, A) + Mul8x4(Spread8x4(Pixel), 255 - A);
+            Pixel = std::uint32_t(sum | sum >> 24);
+        }
+    }
+    std::uint32_t Color;
+    std::uint64_t Spread;
+};
+
 // The cells of one pixel row across the polygon's box, which is cairo's
 // clip box: whatever lands left of it only adds its height to the cover,
-// whatever lands right of it is dropped, as cairo's span maker does.
+// whatever lands right of it is dropped, as cairo's span maker does. Slot 0
+// holds the left of the box, slot Last + 1 takes what is dropped.
 class TRow {
 public:
     TRow(TCell* Store, int XMin, int XMax) : Store(Store), Origin(XMin - 1), Last(XMax - XMin) {
-        std::memset(Store, 0, sizeof(TCell) * std::size_t(Last + 1));
+        std::memset(Store, 0, sizeof(TCell) * std::size_t(Last + 2));
     }
 
-    TCell& At(int X) {
-        int slot = X - Origin;
-        if (slot > Last) return Sink;
-        if (slot < 0) slot = 0;
-        Lo = std::min(Lo, slot);
-        Hi = std::max(Hi, slot);
-        return Store[slot];
+    int Slot(int X) const {
+        const int slot = X - Origin;
+        if (unsigned(slot) <= unsigned(Last)) return slot;
+        return slot < 0 ? 0 : Last + 1;
     }
-    void Add(int X, int Uncovered, int Height) {
-        TCell& c = At(X);
-        c.Uncovered = std::int16_t(c.Uncovered + Uncovered);
-        c.Height = std::int16_t(c.Height + Height);
+    // The cells of columns X1 <= X2, which are about to take coverage.
+    void Touch(int X1, int X2) {
+        Lo = std::min(Lo, Slot(X1));
+        Hi = std::max(Hi, std::min(Slot(X2), Last));
+    }
+    void TouchInside(int X1, int X2) {
+        Lo = std::min(Lo, X1 - Origin);
+        Hi = std::max(Hi, X2 - Origin);
+    }
+    // Whether columns X1 <= X2 all lie in the box, their cells at Cells(X1) on.
+    bool Inside(int X1, int X2) const {
+        return X1 - Origin >= 1 && X2 - Origin <= Last;
+    }
+    TCell* Cells(int X) { return Store + (X - Origin); }
+    void Add(int X, int Uncovered, int Height) { Add(Store[Slot(X)], Uncovered, Height); }
+    static void Add(TCell& C, int Uncovered, int Height) {
+        C.Uncovered = std::int16_t(C.Uncovered + Uncovered);
+        C.Height = std::int16_t(C.Height + Height);
     }
 
     // Puts the row's coverage into Rows pixel rows from Pixels on and clears it.
-    void Blit(std::uint32_t Color, std::uint32_t* Pixels, std::ptrdiff_t RowWords, int Rows) {
-        if (Lo > Hi) return;
-        int height = 0;
-        int slot = Lo;
-        if (slot == 0) height = Store[slot++].Height;
-        for (; slot <= Hi; ++slot) {
-            height += Store[slot].Height;
-            const std::int16_t area = std::int16_t(height * 2 * GridX - Store[slot].Uncovered);
-            Put(Color, Alpha(area), Pixels + (Origin + slot), 1, RowWords, Rows);
+    void Blit(const TPaint& Paint, std::uint32_t* Pixels, std::ptrdiff_t RowWords, int Rows) {
+        if (Lo <= Hi) {
+            int height = 0;
+            int slot = Lo;
+            if (slot == 0) {
+                height = Store[0].Height;
+                Store[slot++] = {};
+            }
+            for (; slot <= Hi; ++slot) {
+                height += Store[slot].Height;
+                const std::int16_t area = std::int16_t(height * 2 * GridX - Store[slot].Uncovered);
+                Store[slot] = {};
+                const std::uint32_t a = Alpha(area);
+                std::uint32_t* pixel = Pixels + (Origin + slot);
+                Paint.Put(a, *pixel);
+                for (int r = 1; r < Rows; ++r) Paint.Put(a, pixel[r * RowWords]);
+            }
+            // The cover past the last cell, all but ever nothing.
+            if (const std::uint32_t a = Alpha(std::int16_t(height * 2 * GridX)); a && Hi < Last)
+                for (int r = 0; r < Rows; ++r)
+                    for (int x = Origin + Hi + 1; x <= Origin + Last; ++x)
+                        Paint.Put(a, Pixels[r * RowWords + x]);
         }
-        if (Hi < Last)
-            Put(Color, Alpha(std::int16_t(height * 2 * GridX)), Pixels + (Origin + Hi + 1), Last - Hi,
-                RowWords, Rows);
-        std::memset(Store + Lo, 0, sizeof(TCell) * std::size_t(Hi - Lo + 1));
         Lo = INT_MAX;
         Hi = -1;
     }
 
 private:
-    static void Put(std::uint32_t Color, std::uint32_t A, std::uint32_t* To, int Count,
-                    std::ptrdiff_t RowWords, int Rows) {
-        if (A == 0) return;
-        for (int r = 0; r < Rows; ++r, To += RowWords)
-            for (int k = 0; k < Count; ++k) To[k] = BlendOpaque(Color, A, To[k]);
-    }
-
     TCell* Store;
-    TCell Sink{};
     int Origin, Last;
     int Lo = INT_MAX, Hi = -1;
 };
@@ -186,13 +224,13 @@ public:
         const std::int32_t bottom = std::min(GridRow(Bottom.Y), GridBottom);
         if (bottom <= top) return;
         TEdge& e = Edges[Count++];
+        e = {};
         e.Top = top;
+        e.StartRow = (top - GridTop) / GridY;
         e.HeightLeft = bottom - top;
         e.Dir = Dir;
         if (Top.X == Bottom.X) {
             e.X = {Top.X, 0};
-            e.SubStep = e.RowStep = {0, 0};
-            e.Dy = 0;
             e.Cell = Top.X;
             return;
         }
@@ -206,24 +244,36 @@ public:
         const std::int64_t along = ((std::int64_t(2) * top + 1) << 8) - std::int64_t(Top.Y) * GridY * 2;
         e.X = {std::int32_t(along * ex / ey) + Top.X, along * ex % ey};
         Carry(e.X, ey);
-        if (e.HeightLeft >= GridY)
-            e.RowStep = {std::int32_t(ex * (2 * GridY * 256) / ey), ex * (2 * GridY * 256) % ey};
-        else
-            e.RowStep = {0, 0};
+        if (e.HeightLeft >= GridY) {
+            const std::int64_t row = ex * (2 * GridY * 256);
+            e.RowStep = {std::int32_t(row / ey), row % ey};
+            e.Back = {-(e.SubStep.Quo / 2), -(e.SubStep.Rem / 2)};
+            e.Span = row < 0 ? -row : row;
+            const std::int64_t column = std::int64_t(GridY) * GridX * ey;
+            e.ColumnQuo = std::int32_t(column / e.Span);
+            e.ColumnRem = column % e.Span;
+        }
         e.Cell = Rounded(e.X, ey);
     }
 
-    void Run(std::uint32_t Color, std::uint32_t* Bits, std::ptrdiff_t RowWords) {
+    void Run(const TPaint& Paint, std::uint32_t* Bits, std::ptrdiff_t RowWords) {
         // The edges in the order their first pixel rows come, the path's
         // order within a row, which is the order cairo's buckets hand them on.
         TEdge* order[MaxEdges];
         for (int k = 0; k < Count; ++k) order[k] = &Edges[k];
         std::stable_sort(order, order + Count,
-                         [&](const TEdge* a, const TEdge* b) { return RowOf(*a) < RowOf(*b); });
+                         [](const TEdge* a, const TEdge* b) { return a->StartRow < b->StartRow; });
         int next = 0;
-        const auto startsIn = [&](int i) { return next < Count && RowOf(*order[next]) == i; };
+        const auto startsIn = [&](int i) { return next < Count && order[next]->StartRow == i; };
 
         for (int i = 0; i < Rows;) {
+            if (ActiveCount == 2 && !startsIn(i)) {
+                const int stop = next < Count ? order[next]->StartRow : Rows;
+                if (const int after = PairRows(i, stop, Paint, Bits, RowWords); after != i) {
+                    i = after;
+                    continue;
+                }
+            }
             int j = i + 1;
             const std::int32_t rowTop = GridTop + i * GridY;
             TEdge* fresh[MaxEdges];
@@ -242,7 +292,7 @@ public:
                 if (ActiveCount == 0) {
                     MinHeight = INT_MAX;
                     Vertical = true;
-                    i = next < Count ? RowOf(*order[next]) : Rows;
+                    i = next < Count ? order[next]->StartRow : Rows;
                     continue;
                 }
                 whole = CanDoWholeRow();
@@ -268,7 +318,7 @@ public:
                     SubRow();
                 }
             }
-            Row.Blit(Color, Bits + std::ptrdiff_t(YMin + i) * RowWords, RowWords, j - i);
+            Row.Blit(Paint, Bits + std::ptrdiff_t(YMin + i) * RowWords, RowWords, j - i);
             MinHeight -= GridY;
             i = j;
         }
@@ -278,7 +328,6 @@ private:
     static std::int32_t GridRow(std::int32_t Y) {
         return std::int32_t((std::int64_t(GridY) * Y + 128) >> 8);
     }
-    int RowOf(const TEdge& E) const { return (E.Top - GridTop) / GridY; }
 
     // New edges join the active ones, sorted by cell, ties as cairo's merges leave them.
     void Activate(TEdge** New, int N) {
@@ -302,20 +351,17 @@ private:
         if (MinHeight < GridY) return false;
         int previous = INT_MIN;
         for (int k = 0; k < ActiveCount; ++k) {
-            const TEdge& e = *Active[k];
-            int cell = e.Cell;
-            if (e.Dy) {
-                TGridX x{e.X.Quo + e.RowStep.Quo, e.X.Rem + e.RowStep.Rem};
-                Carry(x, e.Dy);
-                cell = Rounded(x, e.Dy);
-            }
-            if (cell < previous) return false;
-            previous = cell;
+            TEdge& e = *Active[k];
+            Ahead(e);
+            if (e.NextCell < previous) return false;
+            previous = e.NextCell;
         }
         return true;
     }
 
     void Drop() {
+        if (!Finished) return;
+        Finished = false;
         int n = 0;
         for (int k = 0; k < ActiveCount; ++k)
             if (Active[k]->HeightLeft) Active[n++] = Active[k];
@@ -324,7 +370,7 @@ private:
 
     void Descend(int SubRows) {
         for (int k = 0; k < ActiveCount; ++k)
-            if ((Active[k]->HeightLeft -= SubRows) == 0) MinHeight = -1;
+            if ((Active[k]->HeightLeft -= SubRows) == 0) Finish();
         Drop();
     }
 
@@ -332,7 +378,7 @@ private:
     // area right of its left edge less the area right of its right edge.
     void WholeRow() {
         const auto finish = [&](TEdge& e) {
-            if ((e.HeightLeft -= GridY) == 0) MinHeight = -1;
+            if ((e.HeightLeft -= GridY) == 0) Finish();
         };
         for (int k = 0; k < ActiveCount;) {
             TEdge& left = *Active[k];
@@ -345,7 +391,8 @@ private:
                 winding += right.Dir;
                 const int nextCell = r + 1 < ActiveCount ? Active[r + 1]->Cell : INT_MAX;
                 if (winding == 0 && nextCell != right.Cell) break;
-                Advance(right, right.RowStep);
+                right.X = right.Next;
+                right.Cell = right.NextCell;
             }
             if (r == ActiveCount) break; // not a closed outline; cannot happen
             CoverRow(left, +1);
@@ -355,55 +402,126 @@ private:
         Drop();
     }
 
-    // Edge E's share of the row's coverage, signed, stepping it to the next row.
+    // Edge E's share of the row's coverage, signed, moving it to the next row.
     void CoverRow(TEdge& E, int Sign) {
-        TGridX x1 = E.X;
-        Advance(E, E.RowStep);
-        TGridX x2 = E.X;
-        if (E.Dy) {
-            // From the sample, half a sub-row down, back to the row's edge,
-            // with the halves truncated the way cairo truncates them.
-            for (TGridX* x : {&x1, &x2}) {
-                x->Quo -= E.SubStep.Quo / 2;
-                x->Rem -= E.SubStep.Rem / 2;
-                Carry(*x, E.Dy);
-            }
-        }
-        int ix1 = x1.Quo >> 8, fx1 = x1.Quo & 255;
-        int ix2 = x2.Quo >> 8, fx2 = x2.Quo & 255;
-        if (ix1 == ix2) {
-            Row.Add(ix1, Sign * (fx1 + fx2) * GridY, Sign * GridY);
+        if (E.Dy == 0) {
+            const int ix = E.X.Quo >> 8, fx = E.X.Quo & 255;
+            Row.Touch(ix, ix);
+            Row.Add(ix, Sign * 2 * fx * GridY, Sign * GridY);
             return;
         }
-        if (ix2 < ix1) {
-            std::swap(ix1, ix2);
-            std::swap(fx1, fx2);
-            std::swap(x1, x2);
+        const TGridX top = RowTop(E, E.X), bottom = RowTop(E, E.Next);
+        E.X = E.Next;
+        E.Cell = E.NextCell;
+        Cover(E, top, bottom, Sign);
+    }
+
+    // From a sample, half a sub-row down, back to the top of its row, by the
+    // halves cairo truncates.
+    static TGridX RowTop(const TEdge& E, const TGridX& Sample) {
+        TGridX x{Sample.Quo + E.Back.Quo, Sample.Rem + E.Back.Rem};
+        Carry(x, E.Dy);
+        return x;
+    }
+
+    // The coverage of sloped edge E from X1 at the row's top to X2 at its bottom.
+    void Cover(const TEdge& E, TGridX X1, TGridX X2, int Sign) {
+        if (X2.Quo < X1.Quo) std::swap(X1, X2);
+        const int ix1 = X1.Quo >> 8, fx1 = X1.Quo & 255;
+        const int ix2 = X2.Quo >> 8, fx2 = X2.Quo & 255;
+        const bool inside = Row.Inside(ix1, ix2);
+        if (inside) Row.TouchInside(ix1, ix2);
+        else Row.Touch(ix1, ix2);
+        if (ix1 == ix2) {
+            const int uncovered = Sign * (fx1 + fx2) * GridY;
+            if (inside) TRow::Add(*Row.Cells(ix1), uncovered, Sign * GridY);
+            else Row.Add(ix1, uncovered, Sign * GridY);
+            return;
         }
-        // The sub-rows (as a fraction of 15) the edge spends in each column it crosses.
-        const std::int64_t dx = std::int64_t(x2.Quo - x1.Quo) * E.Dy + (x2.Rem - x1.Rem);
-        const std::int64_t to = ((std::int64_t(ix1) + 1) * GridX * E.Dy -
-                                 (std::int64_t(x1.Quo) * E.Dy + x1.Rem)) * GridY;
-        std::int32_t y = std::int32_t(to / dx);
-        std::int64_t yRem = to % dx;
-        Row.Add(ix1, Sign * y * (GridX + fx1), Sign * y);
-        std::int32_t yLast = y;
-        if (ix1 + 1 < ix2) {
-            const std::int64_t column = std::int64_t(GridY) * GridX * E.Dy;
-            const std::int32_t stepQuo = std::int32_t(column / dx);
-            const std::int64_t stepRem = column % dx;
+        // The sub-rows the edge spends left of each column's right side.
+        const std::int64_t to = ((GridX - fx1) * E.Dy - X1.Rem) * GridY;
+        std::int32_t y = std::int32_t(to / E.Span);
+        std::int64_t yRem = to % E.Span;
+        if (!inside) {
+            // Stepped back out of the box: the slow way, cell by cell.
+            Row.Add(ix1, Sign * y * (GridX + fx1), Sign * y);
             for (int ix = ix1 + 1; ix < ix2; ++ix) {
-                y += stepQuo;
-                yRem += stepRem;
-                if (yRem >= dx) {
-                    ++y;
-                    yRem -= dx;
-                }
-                Row.Add(ix, Sign * (y - yLast) * GridX, Sign * (y - yLast));
-                yLast = y;
+                const std::int32_t more = E.ColumnQuo + Column(E, yRem);
+                y += more;
+                Row.Add(ix, Sign * more * GridX, Sign * more);
+            }
+            Row.Add(ix2, Sign * (GridY - y) * fx2, Sign * (GridY - y));
+            return;
+        }
+        TCell* cell = Row.Cells(ix1);
+        TRow::Add(*cell, Sign * y * (GridX + fx1), Sign * y);
+        for (TCell* last = cell + (ix2 - ix1); ++cell != last;) {
+            const std::int32_t more = E.ColumnQuo + Column(E, yRem);
+            y += more;
+            TRow::Add(*cell, Sign * more * GridX, Sign * more);
+        }
+        TRow::Add(*cell, Sign * (GridY - y) * fx2, Sign * (GridY - y));
+    }
+
+    // Rows I on, up to Stop, where just two sloped edges are active and
+    // none starts: a needle's every row but its ends. The general path's
+    // steps for them (the whole-row test, the row, its blit), without its
+    // bookkeeping, each row's top carried from the row above. Answers the
+    // first row it leaves to the general path.
+    int PairRows(int I, int Stop, const TPaint& Paint, std::uint32_t* Bits, std::ptrdiff_t RowWords) {
+        TEdge& left = *Active[0];
+        TEdge& right = *Active[1];
+        if (!left.Dy || !right.Dy || left.Dir + right.Dir != 0) return I;
+        TGridX leftTop = RowTop(left, left.X), rightTop = RowTop(right, right.X);
+        while (I < Stop) {
+            if (MinHeight <= 0) {
+                MinHeight = std::min(left.HeightLeft, right.HeightLeft);
+                Vertical = false;
+            }
+            if (MinHeight < GridY) break;
+            Ahead(left);
+            Ahead(right);
+            if (right.NextCell < left.NextCell) break;
+            left.HeightLeft -= GridY;
+            right.HeightLeft -= GridY;
+            if (!left.HeightLeft || !right.HeightLeft) Finish();
+            const TGridX leftBottom = RowTop(left, left.Next), rightBottom = RowTop(right, right.Next);
+            left.X = left.Next;
+            left.Cell = left.NextCell;
+            right.X = right.Next;
+            right.Cell = right.NextCell;
+            Cover(left, leftTop, leftBottom, +1);
+            Cover(right, rightTop, rightBottom, -1);
+            leftTop = leftBottom;
+            rightTop = rightBottom;
+            Row.Blit(Paint, Bits + std::ptrdiff_t(YMin + I) * RowWords, RowWords, 1);
+            MinHeight -= GridY;
+            ++I;
+            if (Finished) {
+                Drop();
+                break;
             }
         }
-        Row.Add(ix2, Sign * (GridY - yLast) * fx2, Sign * (GridY - yLast));
+        return I;
+    }
+
+    // X a row down, for the whole-row test and the row itself.
+    static void Ahead(TEdge& E) {
+        E.Next = E.X;
+        E.NextCell = E.Cell;
+        if (!E.Dy) return;
+        E.Next.Quo += E.RowStep.Quo;
+        E.Next.Rem += E.RowStep.Rem;
+        Carry(E.Next, E.Dy);
+        E.NextCell = Rounded(E.Next, E.Dy);
+    }
+
+    // The carry of one more column's sub-rows.
+    static int Column(const TEdge& E, std::int64_t& Rem) {
+        Rem += E.ColumnRem;
+        if (Rem < E.Span) return 0;
+        Rem -= E.Span;
+        return 1;
     }
 
     // One sub-row sampled: the stretches of non-zero winding at its sample,
@@ -450,6 +568,7 @@ private:
         if (X1 == X2) return;
         const int ix1 = X1 >> 8, fx1 = X1 & 255;
         const int ix2 = X2 >> 8, fx2 = X2 & 255;
+        Row.Touch(ix1, ix2);
         if (ix1 != ix2) {
             Row.Add(ix1, 2 * fx1, 1);
             Row.Add(ix2, -2 * fx2, -1);
@@ -470,6 +589,12 @@ private:
     // they decide which rows it samples.
     int MinHeight = 0;
     bool Vertical = true;
+    bool Finished = false; // some active edge has ended, not yet dropped
+
+    void Finish() {
+        MinHeight = -1;
+        Finished = true;
+    }
 };
 
 // The outline as cairo's path keeps it: a point repeating the one before is
@@ -527,14 +652,14 @@ bool FillOpaque(const TFixedPoint* Points, std::size_t Count, std::uint32_t Argb
     const int xMin = x0 >> 8, xMax = (x1 + 255) >> 8, yMin = y0 >> 8, yMax = (y1 + 255) >> 8;
     if (xMax - xMin > MaxCells) return false;
 
-    TCell cells[MaxCells + 1];
+    TCell cells[MaxCells + 2];
     TScan scan(cells, xMin, xMax, yMin, yMax);
     for (int k = 0; k < n; ++k) {
         const TFixedPoint a = outline[k], b = outline[(k + 1) % n];
         if (a.Y < b.Y) scan.Add(a, b, +1);
         else if (a.Y > b.Y) scan.Add(b, a, -1);
     }
-    scan.Run(Argb, Bits, Stride / 4);
+    scan.Run(TPaint(Argb), Bits, Stride / 4);
     return true;
 }
 

@@ -29,13 +29,29 @@ constexpr std::uint32_t Add8x2(std::uint32_t A, std::uint32_t B) {
     t |= 0x01000100u - ((t >> 8) & 0x00FF00FFu);
     return t & 0x00FF00FFu;
 }
+// cairo's own lerp of Color into Under at coverage 0 < A < 255.
+constexpr std::uint32_t CairoLerp(std::uint32_t Color, std::uint32_t A, std::uint32_t Under) {
+    const std::uint32_t rest = 255 - A;
+    return Add8x2(Mul8x2(Color, A), Mul8x2(Under, rest)) |
+           Add8x2(Mul8x2(Color >> 8, A), Mul8x2(Under >> 8, rest)) << 8;
+}
+// The same products four channels at a time, one channel in each 16 bits of
+// a 64-bit word. Each channel's two products never add up past 255, so the
+// saturation cairo's sum allows for never happens and a plain sum is cairo's
+// (a test holds the two to each other for every channel value and coverage).
+constexpr std::uint64_t Spread8x4(std::uint32_t Pixel) {
+    return (Pixel & 0x00FF00FFu) | std::uint64_t(Pixel & 0xFF00FF00u) << 24;
+}
+constexpr std::uint64_t Mul8x4(std::uint64_t Spread, std::uint32_t A) {
+    const std::uint64_t t = Spread * A + 0x007F007F007F007Fu;
+    return ((t + ((t >> 8) & 0x00FF00FF00FF00FFu)) >> 8) & 0x00FF00FF00FF00FFu;
+}
 constexpr std::uint32_t BlendOpaque(std::uint32_t Color, std::uint32_t Coverage,
                                     std::uint32_t Under) {
     if (Coverage == 0) return Under;
     if (Coverage == 255) return Color;
-    const std::uint32_t rest = 255 - Coverage;
-    return Add8x2(Mul8x2(Color, Coverage), Mul8x2(Under, rest)) |
-           Add8x2(Mul8x2(Color >> 8, Coverage), Mul8x2(Under >> 8, rest)) << 8;
+    const std::uint64_t sum = Mul8x4(Spread8x4(Color), Coverage) + Mul8x4(Spread8x4(Under), 255 - Coverage);
+    return std::uint32_t(sum | sum >> 24);
 }
 // White blended over transparent black leaves the coverage itself in every
 // channel, which is how masks are read out of cairo's drawing.
