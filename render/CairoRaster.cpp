@@ -65,8 +65,9 @@ struct TEdge {
     std::int64_t ColumnRem;
 };
 
+// Dy is positive (and even), so its half is a shift.
 inline std::int32_t Rounded(const TGridX& X, std::int64_t Dy) {
-    return X.Quo + (X.Rem >= Dy / 2);
+    return X.Quo + (X.Rem >= Dy >> 1);
 }
 
 inline void Advance(TEdge& E, const TGridX& By) {
@@ -125,13 +126,17 @@ public:
         Lo = std::min(Lo, Slot(X1));
         Hi = std::max(Hi, std::min(Slot(X2), Last));
     }
-    void TouchInside(int X1, int X2) {
-        Lo = std::min(Lo, X1 - Origin);
-        Hi = std::max(Hi, X2 - Origin);
-    }
-    // Whether columns X1 <= X2 all lie in the box, their cells at Cells(X1) on.
-    bool Inside(int X1, int X2) const {
-        return X1 - Origin >= 1 && X2 - Origin <= Last;
+    // The same, answering whether the columns all lie in the box, their
+    // cells then at Cells(X1) on.
+    bool TouchInside(int X1, int X2) {
+        const int lo = X1 - Origin, hi = X2 - Origin;
+        if (lo < 1 || hi > Last) {
+            Touch(X1, X2);
+            return false;
+        }
+        Lo = std::min(Lo, lo);
+        Hi = std::max(Hi, hi);
+        return true;
     }
     TCell* Cells(int X) { return Store + (X - Origin); }
     void Add(int X, int Uncovered, int Height) { Add(Store[Slot(X)], Uncovered, Height); }
@@ -141,31 +146,34 @@ public:
     }
 
     // Puts the row's coverage into Rows pixel rows from Pixels on and clears it.
-    void Blit(const TPaint& Paint, std::uint32_t* Pixels, std::ptrdiff_t RowWords, int Rows) {
-        if (Lo <= Hi) {
-            int height = 0;
-            int slot = Lo;
-            if (slot == 0) {
-                height = Store[0].Height;
-                Store[slot++] = {};
-            }
-            for (; slot <= Hi; ++slot) {
-                height += Store[slot].Height;
-                const std::int16_t area = std::int16_t(height * 2 * GridX - Store[slot].Uncovered);
-                Store[slot] = {};
-                const std::uint32_t a = Alpha(area);
-                std::uint32_t* pixel = Pixels + (Origin + slot);
-                Paint.Put(a, *pixel);
-                for (int r = 1; r < Rows; ++r) Paint.Put(a, pixel[r * RowWords]);
-            }
-            // The cover past the last cell, all but ever nothing.
-            if (const std::uint32_t a = Alpha(std::int16_t(height * 2 * GridX)); a && Hi < Last)
-                for (int r = 0; r < Rows; ++r)
-                    for (int x = Origin + Hi + 1; x <= Origin + Last; ++x)
-                        Paint.Put(a, Pixels[r * RowWords + x]);
-        }
+    template <bool OneRow = false>
+    void Blit(const TPaint& Paint, std::uint32_t* Pixels, std::ptrdiff_t RowWords, int Rows = 1) {
+        // In locals: the pixels written might be these members, for all the compiler knows.
+        TCell* const store = Store;
+        const int hi = Hi;
+        int slot = Lo;
         Lo = INT_MAX;
         Hi = -1;
+        if (slot > hi) return;
+        const int origin = Origin;
+        int height = 0;
+        if (slot == 0) {
+            height = store[0].Height;
+            store[slot++] = {};
+        }
+        for (; slot <= hi; ++slot) {
+            height += store[slot].Height;
+            const std::int16_t area = std::int16_t(height * 2 * GridX - store[slot].Uncovered);
+            store[slot] = {};
+            const std::uint32_t a = Alpha(area);
+            Paint.Put(a, Pixels[origin + slot]);
+            if (!OneRow)
+                for (int r = 1; r < Rows; ++r) Paint.Put(a, Pixels[r * RowWords + origin + slot]);
+        }
+        // The cover past the last cell, all but ever nothing.
+        if (const std::uint32_t a = Alpha(std::int16_t(height * 2 * GridX)); a && hi < Last)
+            for (int r = 0; r < Rows; ++r)
+                for (int x = hi + 1; x <= Last; ++x) Paint.Put(a, Pixels[r * RowWords + origin + x]);
     }
 
 private:
@@ -425,13 +433,13 @@ private:
     }
 
     // The coverage of sloped edge E from X1 at the row's top to X2 at its bottom.
-    void Cover(const TEdge& E, TGridX X1, TGridX X2, int Sign) {
+    // Inlined, so that the two-edge rows have it with Sign known.
+    template <class TSloped>
+    [[gnu::always_inline]] void Cover(const TSloped& E, TGridX X1, TGridX X2, int Sign) {
         if (X2.Quo < X1.Quo) std::swap(X1, X2);
         const int ix1 = X1.Quo >> 8, fx1 = X1.Quo & 255;
         const int ix2 = X2.Quo >> 8, fx2 = X2.Quo & 255;
-        const bool inside = Row.Inside(ix1, ix2);
-        if (inside) Row.TouchInside(ix1, ix2);
-        else Row.Touch(ix1, ix2);
+        const bool inside = Row.TouchInside(ix1, ix2);
         if (ix1 == ix2) {
             const int uncovered = Sign * (fx1 + fx2) * GridY;
             if (inside) TRow::Add(*Row.Cells(ix1), uncovered, Sign * GridY);
@@ -463,44 +471,72 @@ private:
         TRow::Add(*cell, Sign * (GridY - y) * fx2, Sign * (GridY - y));
     }
 
+    // A sloped edge's moving parts through a run of whole rows, held apart
+    // from the edge so that the compiler may keep them in registers.
+    struct TRun {
+        explicit TRun(const TEdge& E)
+            : X(E.X), Top(RowTop(E, E.X)), Step(E.RowStep), Dy(E.Dy), Span(E.Span),
+              ColumnRem(E.ColumnRem), ColumnQuo(E.ColumnQuo), HeightLeft(E.HeightLeft) {}
+        void Ahead() {
+            Next = {X.Quo + Step.Quo, X.Rem + Step.Rem};
+            Carry(Next, Dy);
+            NextCell = Rounded(Next, Dy);
+            Bottom = {Top.Quo + Step.Quo, Top.Rem + Step.Rem};
+            Carry(Bottom, Dy);
+        }
+        void Land(TEdge& E) const {
+            E.X = X;
+            E.Cell = Rounded(X, Dy);
+            E.HeightLeft = HeightLeft;
+        }
+        TGridX X, Top, Step, Next, Bottom;
+        std::int64_t Dy, Span, ColumnRem;
+        std::int32_t ColumnQuo, NextCell = 0, HeightLeft;
+    };
+
     // Rows I on, up to Stop, where just two sloped edges are active and
     // none starts: a needle's every row but its ends. The general path's
     // steps for them (the whole-row test, the row, its blit), without its
     // bookkeeping, each row's top carried from the row above. Answers the
     // first row it leaves to the general path.
     int PairRows(int I, int Stop, const TPaint& Paint, std::uint32_t* Bits, std::ptrdiff_t RowWords) {
-        TEdge& left = *Active[0];
-        TEdge& right = *Active[1];
-        if (!left.Dy || !right.Dy || left.Dir + right.Dir != 0) return I;
-        TGridX leftTop = RowTop(left, left.X), rightTop = RowTop(right, right.X);
-        while (I < Stop) {
-            if (MinHeight <= 0) {
-                MinHeight = std::min(left.HeightLeft, right.HeightLeft);
+        TEdge& leftEdge = *Active[0];
+        TEdge& rightEdge = *Active[1];
+        if (!leftEdge.Dy || !rightEdge.Dy || leftEdge.Dir + rightEdge.Dir != 0) return I;
+        TRun left(leftEdge), right(rightEdge);
+        int minHeight = MinHeight;
+        bool finished = false;
+        std::uint32_t* pixels = Bits + std::ptrdiff_t(YMin + I) * RowWords;
+        for (; I < Stop && !finished; ++I, pixels += RowWords) {
+            if (minHeight <= 0) {
+                minHeight = std::min(left.HeightLeft, right.HeightLeft);
                 Vertical = false;
             }
-            if (MinHeight < GridY) break;
-            Ahead(left);
-            Ahead(right);
+            if (minHeight < GridY) break;
+            left.Ahead();
+            right.Ahead();
             if (right.NextCell < left.NextCell) break;
             left.HeightLeft -= GridY;
             right.HeightLeft -= GridY;
-            if (!left.HeightLeft || !right.HeightLeft) Finish();
-            const TGridX leftBottom = RowTop(left, left.Next), rightBottom = RowTop(right, right.Next);
-            left.X = left.Next;
-            left.Cell = left.NextCell;
-            right.X = right.Next;
-            right.Cell = right.NextCell;
-            Cover(left, leftTop, leftBottom, +1);
-            Cover(right, rightTop, rightBottom, -1);
-            leftTop = leftBottom;
-            rightTop = rightBottom;
-            Row.Blit(Paint, Bits + std::ptrdiff_t(YMin + I) * RowWords, RowWords, 1);
-            MinHeight -= GridY;
-            ++I;
-            if (Finished) {
-                Drop();
-                break;
+            if (!left.HeightLeft || !right.HeightLeft) {
+                minHeight = -1;
+                finished = true;
             }
+            left.X = left.Next;
+            right.X = right.Next;
+            Cover(left, left.Top, left.Bottom, +1);
+            Cover(right, right.Top, right.Bottom, -1);
+            left.Top = left.Bottom;
+            right.Top = right.Bottom;
+            Row.Blit<true>(Paint, pixels, RowWords);
+            minHeight -= GridY;
+        }
+        left.Land(leftEdge);
+        right.Land(rightEdge);
+        MinHeight = minHeight;
+        if (finished) {
+            Finished = true;
+            Drop();
         }
         return I;
     }
@@ -517,7 +553,8 @@ private:
     }
 
     // The carry of one more column's sub-rows.
-    static int Column(const TEdge& E, std::int64_t& Rem) {
+    template <class TSloped>
+    static int Column(const TSloped& E, std::int64_t& Rem) {
         Rem += E.ColumnRem;
         if (Rem < E.Span) return 0;
         Rem -= E.Span;
