@@ -200,5 +200,60 @@ TEST(TCairoRaster, FillsEveryPixelAsCairoDoes) {
     }
 }
 
+// Four channel values at once, one to each channel, to cover every pair of
+// colour and pixel channel values at every coverage.
+TEST(TCairoRaster, BlendsAsCairosLerpForEveryChannelValue) {
+    int failures = 0;
+    for (std::uint32_t a = 1; a < 255 && failures < 10; ++a)
+        for (std::uint32_t c = 0; c < 256; ++c)
+            for (std::uint32_t u = 0; u < 256; u += 4) {
+                const std::uint32_t color = c | (255 - c) << 8 | (c ^ 0x5A) << 16 | (c * 7 & 255) << 24;
+                const std::uint32_t under = u | (u + 1) << 8 | (u + 2) << 16 | (u + 3) << 24;
+                if (raster::BlendOpaque(color, a, under) != raster::CairoLerp(color, a, under) &&
+                    ++failures < 10)
+                    ADD_FAILURE() << std::hex << color << " over " << under << " at " << a;
+            }
+}
+
+// What it cannot promise cairo's pixels for, it leaves alone.
+TEST(TCairoRaster, RefusesWhatItCannotFillAsCairoDoes) {
+    constexpr int W = 40, H = 30, Wide = 4100;
+    const std::vector<TFixedPoint> triangle = {Fixed(2, 2), Fixed(30, 5), Fixed(10, 25)};
+    std::vector<TFixedPoint> many;
+    for (int k = 0; k < 17; ++k)
+        many.push_back(Fixed(20 + 10 * std::cos(k * 2 * Pi / 17), 15 + 10 * std::sin(k * 2 * Pi / 17)));
+    struct TRefusal {
+        const char* Name;
+        std::vector<TFixedPoint> Points;
+        std::uint32_t Color = 0xFF336699u;
+        int Width = W, StrideWords = W + Padding;
+    };
+    const TRefusal refusals[] = {
+        {"translucent colour", triangle, 0xFE336699u},
+        {"two points", {Fixed(2, 2), Fixed(30, 5)}},
+        {"seventeen points", many},
+        {"left of the pixels", {Fixed(-0.01, 2), Fixed(30, 5), Fixed(10, 25)}},
+        {"right of the pixels", {Fixed(2, 2), Fixed(40.01, 5), Fixed(10, 25)}},
+        {"below the pixels", {Fixed(2, 2), Fixed(30, 5), Fixed(10, 30.01)}},
+        {"a box, which cairo fills by other rules", {Fixed(2.5, 2.5), Fixed(30.2, 2.5), Fixed(30.2, 20.7), Fixed(2.5, 20.7)}},
+        {"an L of level and upright sides", {Fixed(2, 2), Fixed(9, 2), Fixed(9, 9), Fixed(20, 9), Fixed(20, 20), Fixed(2, 20)}},
+        {"wider than 4096 pixels", {Fixed(1, 1), Fixed(4099, 5), Fixed(1, 9)}, 0xFF336699u, Wide, Wide},
+        {"rows shorter than the width", triangle, 0xFF336699u, W, W - 1},
+    };
+    for (const TRefusal& r : refusals) {
+        TCanvas canvas(r.Width, H, false, 7);
+        canvas.RowWords = r.StrideWords;
+        const std::vector<std::uint32_t> before = canvas.Bits;
+        EXPECT_FALSE(FillOpaque(r.Points.data(), r.Points.size(), r.Color, canvas.Bits.data(), r.Width,
+                                H, r.StrideWords * 4))
+            << r.Name;
+        EXPECT_TRUE(canvas.Bits == before) << r.Name;
+    }
+    TCanvas canvas(W, H, false, 7);
+    EXPECT_FALSE(FillOpaque(triangle.data(), 3, 0xFF336699u, canvas.Bits.data(), W, H, W * 4 + 2));
+    EXPECT_FALSE(FillOpaque(nullptr, 3, 0xFF336699u, canvas.Bits.data(), W, H, W * 4));
+    EXPECT_FALSE(FillOpaque(triangle.data(), 3, 0xFF336699u, nullptr, W, H, W * 4));
+}
+
 } // namespace
 } // namespace rondex::testing
