@@ -90,20 +90,16 @@ inline std::uint32_t Alpha(std::int16_t Area) {
     return std::uint8_t((Area * 17 + 256) >> 9);
 }
 
-// An opaque colour, spread once for the blends of a whole fill.
+// An opaque colour, made ready once for the blends of a whole fill.
 struct TPaint {
-    explicit TPaint(std::uint32_t Color) : Color(Color), Spread(Spread8x4(Color)) {}
-    // BlendOpaque, without its test for no coverage.
+    explicit TPaint(std::uint32_t Color) : Color(Color), Blend(Color) {}
+    // BlendOpaque at any coverage.
     void Put(std::uint32_t A, std::uint32_t& Pixel) const {
-        if (A == 255) {
-            Pixel = Color;
-        } else if (A) {
-            const std::uint64_t sum = Mul8x4(Spread, A) + Mul8x4(Spread8x4(Pixel), 255 - A);
-            Pixel = std::uint32_t(sum | sum >> 24);
-        }
+        if (A == 255) Pixel = Color;
+        else if (A) Pixel = Blend.Over(A, Pixel);
     }
     std::uint32_t Color;
-    std::uint64_t Spread;
+    TOpaqueBlend Blend;
 };
 
 // The cells of one pixel row across the polygon's box, which is cairo's
@@ -223,8 +219,8 @@ int SortPrefix(TEdge** Run, int Count, unsigned Level) {
 class TScan {
 public:
     TScan(TCell* Store, int XMin, int XMax, int YMin, int YMax)
-        : Row(Store, XMin, XMax), YMin(YMin), Rows(YMax - YMin), GridTop(YMin * GridY),
-          GridBottom(YMax * GridY) {}
+        : Row(Store, XMin, XMax), XMin(XMin), XMax(XMax), YMin(YMin), Rows(YMax - YMin),
+          GridTop(YMin * GridY), GridBottom(YMax * GridY) {}
 
     // An edge from Top down to Bottom; edges arrive in the path's order.
     void Add(TFixedPoint Top, TFixedPoint Bottom, int Dir) {
@@ -432,43 +428,84 @@ private:
         return x;
     }
 
-    // The coverage of sloped edge E from X1 at the row's top to X2 at its bottom.
-    // Inlined, so that the two-edge rows have it with Sign known.
-    template <class TSloped>
-    [[gnu::always_inline]] void Cover(const TSloped& E, TGridX X1, TGridX X2, int Sign) {
+    // Sloped edge E's way across a row, from X1 at its top to X2 at its
+    // bottom: the columns it crosses, leftmost first.
+    struct TCrossing {
+        TGridX From, To;
+        int First, Last;
+    };
+    static TCrossing Crossing(TGridX X1, TGridX X2) {
         if (X2.Quo < X1.Quo) std::swap(X1, X2);
-        const int ix1 = X1.Quo >> 8, fx1 = X1.Quo & 255;
-        const int ix2 = X2.Quo >> 8, fx2 = X2.Quo & 255;
-        const bool inside = Row.TouchInside(ix1, ix2);
-        if (ix1 == ix2) {
-            const int uncovered = Sign * (fx1 + fx2) * GridY;
-            if (inside) TRow::Add(*Row.Cells(ix1), uncovered, Sign * GridY);
-            else Row.Add(ix1, uncovered, Sign * GridY);
+        return {X1, X2, X1.Quo >> 8, X2.Quo >> 8};
+    }
+
+    // Hands Cell(column, uncovered area, height) each column's share of the
+    // row's coverage, signed.
+    template <class TSloped, class TCellFn>
+    [[gnu::always_inline]] static void ForColumns(const TSloped& E, const TCrossing& C, int Sign,
+                                                  TCellFn&& Cell) {
+        const int fx1 = C.From.Quo & 255, fx2 = C.To.Quo & 255;
+        if (C.First == C.Last) {
+            Cell(C.First, Sign * (fx1 + fx2) * GridY, Sign * GridY);
             return;
         }
         // The sub-rows the edge spends left of each column's right side.
-        const std::int64_t to = ((GridX - fx1) * E.Dy - X1.Rem) * GridY;
+        const std::int64_t to = ((GridX - fx1) * E.Dy - C.From.Rem) * GridY;
         std::int32_t y = std::int32_t(to / E.Span);
         std::int64_t yRem = to % E.Span;
-        if (!inside) {
-            // Stepped back out of the box: the slow way, cell by cell.
-            Row.Add(ix1, Sign * y * (GridX + fx1), Sign * y);
-            for (int ix = ix1 + 1; ix < ix2; ++ix) {
-                const std::int32_t more = E.ColumnQuo + Column(E, yRem);
-                y += more;
-                Row.Add(ix, Sign * more * GridX, Sign * more);
-            }
-            Row.Add(ix2, Sign * (GridY - y) * fx2, Sign * (GridY - y));
-            return;
-        }
-        TCell* cell = Row.Cells(ix1);
-        TRow::Add(*cell, Sign * y * (GridX + fx1), Sign * y);
-        for (TCell* last = cell + (ix2 - ix1); ++cell != last;) {
+        Cell(C.First, Sign * y * (GridX + fx1), Sign * y);
+        for (int ix = C.First + 1; ix < C.Last; ++ix) {
             const std::int32_t more = E.ColumnQuo + Column(E, yRem);
             y += more;
-            TRow::Add(*cell, Sign * more * GridX, Sign * more);
+            Cell(ix, Sign * more * GridX, Sign * more);
         }
-        TRow::Add(*cell, Sign * (GridY - y) * fx2, Sign * (GridY - y));
+        Cell(C.Last, Sign * (GridY - y) * fx2, Sign * (GridY - y));
+    }
+
+    // The coverage of sloped edge E from X1 at the row's top to X2 at its bottom.
+    template <class TSloped>
+    void Cover(const TSloped& E, TGridX X1, TGridX X2, int Sign) {
+        const TCrossing c = Crossing(X1, X2);
+        if (Row.TouchInside(c.First, c.Last)) {
+            TCell* cells = Row.Cells(c.First);
+            ForColumns(E, c, Sign, [&](int X, int U, int H) { TRow::Add(cells[X - c.First], U, H); });
+        } else {
+            // Stepped back out of the box: each cell found on its own.
+            ForColumns(E, c, Sign, [&](int X, int U, int H) { Row.Add(X, U, H); });
+        }
+    }
+
+    // One edge's share of a row, column by column, for a row of two edges
+    // that do not meet in a column.
+    static constexpr int MaxStroke = 4;
+    struct TStroke {
+        int First = 0, Count = 0;
+        int Uncovered[MaxStroke], Height[MaxStroke];
+    };
+    template <class TSloped>
+    [[gnu::always_inline]] static void Stroke(const TSloped& E, const TCrossing& C, int Sign, TStroke& S) {
+        S.First = C.First;
+        S.Count = C.Last - C.First + 1;
+        ForColumns(E, C, Sign, [&](int X, int U, int H) {
+            S.Uncovered[X - C.First] = U;
+            S.Height[X - C.First] = H;
+        });
+    }
+    // The row's pixels straight from the two strokes, no cells in between:
+    // the left one's columns, full cover up to the right one's, then its columns.
+    static void PutStrokes(const TPaint& Paint, const TStroke& Left, const TStroke& Right,
+                           std::uint32_t* Pixels) {
+        int cover = 0;
+        for (int k = 0; k < Left.Count; ++k) {
+            cover += Left.Height[k] * 2 * GridX;
+            Paint.Put(Alpha(std::int16_t(cover - Left.Uncovered[k])), Pixels[Left.First + k]);
+        }
+        const std::uint32_t a = Alpha(std::int16_t(cover));
+        for (int x = Left.First + Left.Count; x < Right.First; ++x) Paint.Put(a, Pixels[x]);
+        for (int k = 0; k < Right.Count; ++k) {
+            cover += Right.Height[k] * 2 * GridX;
+            Paint.Put(Alpha(std::int16_t(cover - Right.Uncovered[k])), Pixels[Right.First + k]);
+        }
     }
 
     // A sloped edge's moving parts through a run of whole rows, held apart
@@ -524,11 +561,20 @@ private:
             }
             left.X = left.Next;
             right.X = right.Next;
-            Cover(left, left.Top, left.Bottom, +1);
-            Cover(right, right.Top, right.Bottom, -1);
+            const TCrossing l = Crossing(left.Top, left.Bottom), r = Crossing(right.Top, right.Bottom);
+            if (l.First >= XMin && l.Last < r.First && r.Last < XMax &&
+                l.Last - l.First < MaxStroke && r.Last - r.First < MaxStroke) {
+                TStroke leftStroke, rightStroke;
+                Stroke(left, l, +1, leftStroke);
+                Stroke(right, r, -1, rightStroke);
+                PutStrokes(Paint, leftStroke, rightStroke, pixels);
+            } else {
+                Cover(left, left.Top, left.Bottom, +1);
+                Cover(right, right.Top, right.Bottom, -1);
+                Row.Blit<true>(Paint, pixels, RowWords);
+            }
             left.Top = left.Bottom;
             right.Top = right.Bottom;
-            Row.Blit<true>(Paint, pixels, RowWords);
             minHeight -= GridY;
         }
         left.Land(leftEdge);
@@ -615,7 +661,7 @@ private:
     }
 
     TRow Row;
-    const int YMin, Rows;
+    const int XMin, XMax, YMin, Rows;
     const std::int32_t GridTop, GridBottom;
     TEdge Edges[MaxEdges];
     int Count = 0;

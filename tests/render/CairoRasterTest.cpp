@@ -204,15 +204,18 @@ TEST(TCairoRaster, FillsEveryPixelAsCairoDoes) {
 // colour and pixel channel values at every coverage.
 TEST(TCairoRaster, BlendsAsCairosLerpForEveryChannelValue) {
     int failures = 0;
-    for (std::uint32_t a = 1; a < 255 && failures < 10; ++a)
-        for (std::uint32_t c = 0; c < 256; ++c)
+    for (std::uint32_t c = 0; c < 256 && failures < 10; ++c) {
+        const std::uint32_t color = c | (255 - c) << 8 | (c ^ 0x5A) << 16 | (c * 7 & 255) << 24;
+        const raster::TOpaqueBlend blend(color);
+        for (std::uint32_t a = 1; a < 255; ++a)
             for (std::uint32_t u = 0; u < 256; u += 4) {
-                const std::uint32_t color = c | (255 - c) << 8 | (c ^ 0x5A) << 16 | (c * 7 & 255) << 24;
                 const std::uint32_t under = u | (u + 1) << 8 | (u + 2) << 16 | (u + 3) << 24;
-                if (raster::BlendOpaque(color, a, under) != raster::CairoLerp(color, a, under) &&
+                const std::uint32_t cairo = raster::CairoLerp(color, a, under);
+                if ((raster::BlendOpaque(color, a, under) != cairo || blend.Over(a, under) != cairo) &&
                     ++failures < 10)
                     ADD_FAILURE() << std::hex << color << " over " << under << " at " << a;
             }
+    }
 }
 
 // What it cannot promise cairo's pixels for, it leaves alone.
