@@ -475,37 +475,23 @@ private:
         }
     }
 
-    // One edge's share of a row, column by column, for a row of two edges
-    // that do not meet in a column.
-    static constexpr int MaxStroke = 4;
-    struct TStroke {
-        int First = 0, Count = 0;
-        int Uncovered[MaxStroke], Height[MaxStroke];
-    };
+    // A row of two edges that share no column, put straight into the pixels:
+    // the left edge's columns, full cover, then the right edge's columns.
+    // No cell gathers more than one edge's share, so none can wrap.
     template <class TSloped>
-    [[gnu::always_inline]] static void Stroke(const TSloped& E, const TCrossing& C, int Sign, TStroke& S) {
-        S.First = C.First;
-        S.Count = C.Last - C.First + 1;
-        ForColumns(E, C, Sign, [&](int X, int U, int H) {
-            S.Uncovered[X - C.First] = U;
-            S.Height[X - C.First] = H;
-        });
-    }
-    // The row's pixels straight from the two strokes, no cells in between:
-    // the left one's columns, full cover up to the right one's, then its columns.
-    static void PutStrokes(const TPaint& Paint, const TStroke& Left, const TStroke& Right,
-                           std::uint32_t* Pixels) {
+    static void PutPair(const TPaint& Paint, const TSloped& LeftEdge, const TCrossing& Left,
+                        const TSloped& RightEdge, const TCrossing& Right, std::uint32_t* Pixels) {
         int cover = 0;
-        for (int k = 0; k < Left.Count; ++k) {
-            cover += Left.Height[k] * 2 * GridX;
-            Paint.Put(Alpha(std::int16_t(cover - Left.Uncovered[k])), Pixels[Left.First + k]);
-        }
-        const std::uint32_t a = Alpha(std::int16_t(cover));
-        for (int x = Left.First + Left.Count; x < Right.First; ++x) Paint.Put(a, Pixels[x]);
-        for (int k = 0; k < Right.Count; ++k) {
-            cover += Right.Height[k] * 2 * GridX;
-            Paint.Put(Alpha(std::int16_t(cover - Right.Uncovered[k])), Pixels[Right.First + k]);
-        }
+        const auto put = [&](int X, int Uncovered, int Height) {
+            cover += Height * 2 * GridX;
+            Paint.Put(Alpha(std::int16_t(cover - Uncovered)), Pixels[X]);
+        };
+        ForColumns(LeftEdge, Left, +1, put);
+        if (const std::uint32_t a = Alpha(std::int16_t(cover)); a == 255)
+            for (int x = Left.Last + 1; x < Right.First; ++x) Pixels[x] = Paint.Color;
+        else
+            for (int x = Left.Last + 1; x < Right.First; ++x) Paint.Put(a, Pixels[x]);
+        ForColumns(RightEdge, Right, -1, put);
     }
 
     // A sloped edge's moving parts through a run of whole rows, held apart
@@ -562,12 +548,8 @@ private:
             left.X = left.Next;
             right.X = right.Next;
             const TCrossing l = Crossing(left.Top, left.Bottom), r = Crossing(right.Top, right.Bottom);
-            if (l.First >= XMin && l.Last < r.First && r.Last < XMax &&
-                l.Last - l.First < MaxStroke && r.Last - r.First < MaxStroke) {
-                TStroke leftStroke, rightStroke;
-                Stroke(left, l, +1, leftStroke);
-                Stroke(right, r, -1, rightStroke);
-                PutStrokes(Paint, leftStroke, rightStroke, pixels);
+            if (l.First >= XMin && l.Last < r.First && r.Last < XMax) {
+                PutPair(Paint, left, l, right, r, pixels);
             } else {
                 Cover(left, left.Top, left.Bottom, +1);
                 Cover(right, right.Top, right.Bottom, -1);
