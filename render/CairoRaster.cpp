@@ -496,25 +496,32 @@ private:
 
     // A sloped edge's moving parts through a run of whole rows, held apart
     // from the edge so that the compiler may keep them in registers.
+    // Its row's top is all it keeps: the sample, half a sub-row below, is
+    // that less Back, wanted only where the two edges come close.
     struct TRun {
         explicit TRun(const TEdge& E)
-            : X(E.X), Top(RowTop(E, E.X)), Step(E.RowStep), Dy(E.Dy), Span(E.Span),
+            : Top(RowTop(E, E.X)), Step(E.RowStep), Back(E.Back), Dy(E.Dy), Span(E.Span),
               ColumnRem(E.ColumnRem), ColumnQuo(E.ColumnQuo), HeightLeft(E.HeightLeft) {}
         void Ahead() {
-            Next = {X.Quo + Step.Quo, X.Rem + Step.Rem};
-            Carry(Next, Dy);
-            NextCell = Rounded(Next, Dy);
             Bottom = {Top.Quo + Step.Quo, Top.Rem + Step.Rem};
             Carry(Bottom, Dy);
         }
+        // The sample's column at most, give or take less than one and a half.
+        std::int32_t Lead() const { return Bottom.Quo - Back.Quo; }
+        static TGridX SampleOf(const TGridX& Top, const TRun& R) {
+            TGridX x{Top.Quo - R.Back.Quo, Top.Rem - R.Back.Rem};
+            Carry(x, R.Dy);
+            return x;
+        }
+        std::int32_t NextCell() const { return Rounded(SampleOf(Bottom, *this), Dy); }
         void Land(TEdge& E) const {
-            E.X = X;
-            E.Cell = Rounded(X, Dy);
+            E.X = SampleOf(Top, *this);
+            E.Cell = Rounded(E.X, Dy);
             E.HeightLeft = HeightLeft;
         }
-        TGridX X, Top, Step, Next, Bottom;
+        TGridX Top, Step, Back, Bottom;
         std::int64_t Dy, Span, ColumnRem;
-        std::int32_t ColumnQuo, NextCell = 0, HeightLeft;
+        std::int32_t ColumnQuo, HeightLeft;
     };
 
     // Rows I on, up to Stop, where just two sloped edges are active and
@@ -538,15 +545,15 @@ private:
             if (minHeight < GridY) break;
             left.Ahead();
             right.Ahead();
-            if (right.NextCell < left.NextCell) break;
+            // Rounding keeps order, so edges two columns of the grid apart
+            // stay in order; closer ones have their cells rounded.
+            if (right.Lead() - left.Lead() < 2 && right.NextCell() < left.NextCell()) break;
             left.HeightLeft -= GridY;
             right.HeightLeft -= GridY;
             if (!left.HeightLeft || !right.HeightLeft) {
                 minHeight = -1;
                 finished = true;
             }
-            left.X = left.Next;
-            right.X = right.Next;
             const TCrossing l = Crossing(left.Top, left.Bottom), r = Crossing(right.Top, right.Bottom);
             if (l.First >= XMin && l.Last < r.First && r.Last < XMax) {
                 PutPair(Paint, left, l, right, r, pixels);
@@ -633,12 +640,13 @@ private:
         if (X1 == X2) return;
         const int ix1 = X1 >> 8, fx1 = X1 & 255;
         const int ix2 = X2 >> 8, fx2 = X2 & 255;
-        Row.Touch(ix1, ix2);
-        if (ix1 != ix2) {
+        if (Row.TouchInside(ix1, ix2)) {
+            TCell* cells = Row.Cells(ix1);
+            TRow::Add(cells[0], 2 * fx1, 1);
+            TRow::Add(cells[ix2 - ix1], -2 * fx2, -1);
+        } else {
             Row.Add(ix1, 2 * fx1, 1);
             Row.Add(ix2, -2 * fx2, -1);
-        } else {
-            Row.Add(ix1, 2 * (fx1 - fx2), 0);
         }
     }
 
