@@ -74,7 +74,7 @@ if [ -x "$light" ]; then
         done
     )
 fi
-# The needle's line, 3 px wide over about 82 rows: cairo_fill, the floor,
+# The needle's line, 3 px wide over about 83 rows: cairo_fill, the floor,
 # against the renderer's own fill of the same polygon.
 if [ -x "$raster" ]; then
     (

@@ -6,7 +6,9 @@
 // truncates, the choice per pixel row between sampling 15 sub-rows and
 // computing the row's coverage outright, and the 16-bit accumulators. What
 // differs is only the bookkeeping: small arrays where cairo keeps linked
-// lists, and one dense row of cells where it keeps a sorted list of them.
+// lists, one dense row of cells where it keeps a sorted list of them, and
+// the rows of just two edges (a stroked line's every row but its ends) put
+// straight into the pixels.
 #include "render/CairoRaster.h"
 
 #include <algorithm>
@@ -263,10 +265,14 @@ public:
     void Run(const TPaint& Paint, std::uint32_t* Bits, std::ptrdiff_t RowWords) {
         // The edges in the order their first pixel rows come, the path's
         // order within a row, which is the order cairo's buckets hand them on.
+        // Sorted by insertion: stable, and without the buffer std::stable_sort
+        // would allocate on every fill.
         TEdge* order[MaxEdges];
-        for (int k = 0; k < Count; ++k) order[k] = &Edges[k];
-        std::stable_sort(order, order + Count,
-                         [](const TEdge* a, const TEdge* b) { return a->StartRow < b->StartRow; });
+        for (int k = 0; k < Count; ++k) {
+            int p = k;
+            for (; p > 0 && order[p - 1]->StartRow > Edges[k].StartRow; --p) order[p] = order[p - 1];
+            order[p] = &Edges[k];
+        }
         int next = 0;
         const auto startsIn = [&](int i) { return next < Count && order[next]->StartRow == i; };
 
