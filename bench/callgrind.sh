@@ -14,6 +14,7 @@ qt=$build/bench/rondex_bench
 light=$build/bench/rondex_light_bench
 fleet=$build/bench/rondex_fleet_bench
 worst=$build/bench/rondex_worst_case_bench
+raster=$build/bench/rondex_raster_bench
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -70,6 +71,16 @@ if [ -x "$light" ]; then
         unit=rebuild
         for row in 0 1 2 3 4; do
             count "FLTK plain-worst-$row 250 px" "$light" --paints "plain-worst-$row" "$n"
+        done
+    )
+fi
+# The needle's line, 3 px wide over about 83 rows: cairo_fill, the floor,
+# against the renderer's own fill of the same polygon.
+if [ -x "$raster" ]; then
+    (
+        unit=fill
+        for kind in cairo own; do
+            count "Needle line $kind" "$raster" --paints "$kind" "$n"
         done
     )
 fi

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "render/CairoBackend.h"
+#include "render/CairoOutline.h"
+#include "render/CairoRaster.h"
 
 #include "core/Geometry.h"
 
@@ -15,6 +17,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rondex {
@@ -36,6 +39,9 @@ struct GpGraphics {
     bool SourceKnown = false;
     cairo_font_face_t* Face = nullptr;
     double FontPixels = 0;
+    // The surface's pixels, for the shapes put there without cairo.
+    std::uint32_t* Bits = nullptr;
+    std::int32_t PixelWidth = 0, PixelHeight = 0, Stride = 0;
 };
 
 struct GpPen {
@@ -201,19 +207,28 @@ double CapTrim(std::int32_t cap, double width) {
     return cap == CapArrowAnchor ? 1.5 * width : 0.0;
 }
 
+// The arrowhead's tip and its two back corners, in the path's order.
+struct TArrowHead {
+    double X[3], Y[3];
+};
+TArrowHead ArrowHead(const TEnd& e, double width) {
+    const double length = 2 * width;
+    const double bx = e.X - e.Dx * length, by = e.Y - e.Dy * length;
+    const double nx = -e.Dy * width, ny = e.Dx * width;
+    return {{e.X, bx + nx, bx - nx}, {e.Y, by + ny, by - ny}};
+}
+
 void DrawCap(cairo_t* cr, std::int32_t cap, const TEnd& e, double width) {
     if (cap == CapRoundAnchor) {
         C.cairo_new_path(cr);
         C.cairo_arc(cr, e.X, e.Y, width, 0, 2 * Pi);
         C.cairo_fill(cr);
     } else if (cap == CapArrowAnchor) {
-        const double length = 2 * width;
-        const double bx = e.X - e.Dx * length, by = e.Y - e.Dy * length;
-        const double nx = -e.Dy * width, ny = e.Dx * width;
+        const TArrowHead head = ArrowHead(e, width);
         C.cairo_new_path(cr);
-        C.cairo_move_to(cr, e.X, e.Y);
-        C.cairo_line_to(cr, bx + nx, by + ny);
-        C.cairo_line_to(cr, bx - nx, by - ny);
+        C.cairo_move_to(cr, head.X[0], head.Y[0]);
+        C.cairo_line_to(cr, head.X[1], head.Y[1]);
+        C.cairo_line_to(cr, head.X[2], head.Y[2]);
         C.cairo_close_path(cr);
         C.cairo_fill(cr);
     }
@@ -248,6 +263,134 @@ void StrokeOpen(GpGraphics& g, const GpPen& pen, const TEnd& start, const TEnd& 
         C.cairo_pop_group_to_source(cr);
         C.cairo_paint_with_alpha(cr, alpha);
     }
+}
+
+// ---- Shapes put into the pixels without cairo ------------------------------
+//
+// A needle is a butt-capped line, often with an arrowhead, drawn on every
+// paint, and cairo spends most of such a paint in its general scan conversion
+// and span compositing. raster:: puts the same pixels there for opaque
+// colours. Whether it does on the cairo bound is checked once, on a few shapes
+// drawn both ways: another cairo release may round otherwise.
+
+enum TDirectState : int { DirectUnknown, DirectTrusted, DirectRefused };
+std::atomic<int> DirectState{DirectUnknown};
+std::atomic<bool> DirectAllowed{true};
+
+bool FillDirect(GpGraphics& g, const raster::TFixedPoint* Points, std::size_t Count,
+                std::uint32_t Argb) {
+    return raster::FillOpaque(Points, Count, Argb, g.Bits, g.PixelWidth, g.PixelHeight, g.Stride);
+}
+
+bool StrokeDirect(GpGraphics& g, double x1, double y1, double x2, double y2, double Width,
+                  std::uint32_t Argb) {
+    raster::TFixedPoint corners[4];
+    if (!raster::ButtLineOutline(x1, y1, x2, y2, Width, g.ScaleX, g.ScaleY, corners)) return false;
+    // Along a row or a column cairo strokes a box, by its exact area: that
+    // is cairo's to draw.
+    if (corners[0].X == corners[1].X || corners[0].Y == corners[1].Y) return false;
+    return FillDirect(g, corners, 4, Argb);
+}
+
+bool ArrowDirect(GpGraphics& g, const TEnd& e, double Width, std::uint32_t Argb) {
+    const TArrowHead head = ArrowHead(e, Width);
+    raster::TFixedPoint points[3];
+    for (int i = 0; i < 3; ++i)
+        points[i] = raster::DevicePoint(head.X[i], head.Y[i], g.ScaleX, g.ScaleY);
+    return FillDirect(g, points, 3, Argb);
+}
+
+// Both ways, over noise, on a scratch surface: lines of several widths,
+// directions and scales, and their arrowheads.
+bool DirectMatchesCairo() {
+    constexpr int W = 40, H = 40;
+    struct TCase {
+        double X1, Y1, X2, Y2, Width, Scale;
+    };
+    static constexpr TCase Cases[] = {
+        {20, 20, 35.3, 8.1, 3, 1},      {20.5, 19.25, 4.7, 31.9, 1, 1},
+        {3.2, 4.9, 30.6, 36.1, 2.5, 1}, {12, 30, 13.7, 2.2, 5, 1},
+        {10, 10, 24.4, 13.3, 3, 1.5},   {12, 2, 3, 10, 2, 2},
+        {5.5, 20, 34.5, 21.25, 4, 1},   {24, 28, 23.1, 4, 1.5, 1.25},
+    };
+    constexpr std::uint32_t Argb = 0xFF2040E0u;
+    std::vector<std::uint32_t> want(std::size_t(W) * H), got;
+    std::uint32_t seed = 0x9E3779B9u;
+    for (const TCase& k : Cases)
+        for (const bool arrow : {false, true}) {
+            for (std::uint32_t& p : want) {
+                seed ^= seed << 13;
+                seed ^= seed >> 17;
+                seed ^= seed << 5;
+                p = seed | 0xFF000000u;
+            }
+            got = want;
+            const double length = std::hypot(k.X2 - k.X1, k.Y2 - k.Y1);
+            const TEnd tip{k.X2, k.Y2, (k.X2 - k.X1) / length, (k.Y2 - k.Y1) / length};
+
+            cairo_surface_t* surface = C.cairo_image_surface_create_for_data(
+                reinterpret_cast<unsigned char*>(want.data()), CAIRO_FORMAT_ARGB32, W, H, W * 4);
+            cairo_t* cr = CreateContext(surface, k.Scale, k.Scale);
+            SetSource(cr, Argb);
+            if (arrow) {
+                DrawCap(cr, CapArrowAnchor, tip, k.Width);
+            } else {
+                C.cairo_set_line_width(cr, k.Width);
+                C.cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+                C.cairo_move_to(cr, k.X1, k.Y1);
+                C.cairo_line_to(cr, k.X2, k.Y2);
+                C.cairo_stroke(cr);
+            }
+            const bool drawn = C.cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+            C.cairo_destroy(cr);
+            C.cairo_surface_flush(surface);
+            C.cairo_surface_destroy(surface);
+
+            GpGraphics g;
+            g.Bits = got.data();
+            g.PixelWidth = W;
+            g.PixelHeight = H;
+            g.Stride = W * 4;
+            g.ScaleX = g.ScaleY = k.Scale;
+            const bool direct = arrow ? ArrowDirect(g, tip, k.Width, Argb)
+                                      : StrokeDirect(g, k.X1, k.Y1, k.X2, k.Y2, k.Width, Argb);
+            if (!drawn || !direct || got != want) return false;
+        }
+    return true;
+}
+
+bool Trusted() {
+    int state = DirectState.load();
+    if (state == DirectUnknown) {
+        state = DirectMatchesCairo() ? DirectTrusted : DirectRefused;
+        DirectState.store(state);
+    }
+    return state == DirectTrusted;
+}
+
+// DrawLine's shapes without cairo where each can be. False, with nothing
+// drawn, when the line itself cannot be: cairo then draws the whole call.
+bool DrawLineDirect(GpGraphics& g, const GpPen& pen, const TEnd& start, const TEnd& end,
+                    double Length, TStatus& Result) {
+    if (g.Smoothing != SmoothingAntiAlias || (pen.Argb >> 24) != 0xFF || !g.Bits) return false;
+    if (pen.StartCap == CapRoundAnchor || pen.EndCap == CapRoundAnchor) return false;
+    if (!DirectAllowed.load(std::memory_order_relaxed) || !Trusted()) return false;
+    const double width = PenWidth(pen);
+    const double atStart = CapTrim(pen.StartCap, width), atEnd = CapTrim(pen.EndCap, width);
+    // The points the path would get: each end moved inwards by its trim.
+    if (atStart + atEnd < Length &&
+        !StrokeDirect(g, start.X - start.Dx * atStart, start.Y - start.Dy * atStart,
+                      end.X - end.Dx * atEnd, end.Y - end.Dy * atEnd, width, pen.Argb))
+        return false;
+    Result = Ok;
+    for (const auto& [cap, e] : {std::pair(pen.StartCap, start), std::pair(pen.EndCap, end)}) {
+        if (cap != CapArrowAnchor || ArrowDirect(g, e, width, pen.Argb)) continue;
+        TScope scope(g);
+        SetSource(g, pen.Argb);
+        DrawCap(g.Cr, cap, e, width);
+        if (const TStatus status = scope.Finish(); status != Ok) Result = status;
+    }
+    return true;
 }
 
 // The ellipse parameter of the point seen at Degrees from the centre, kept
@@ -456,6 +599,10 @@ TStatus CreateFromHDC(const TPixelBuffer* pixels, GpGraphics** graphics) {
         C.cairo_surface_destroy(surface);
         return OutOfMemory;
     }
+    g->Bits = pixels->Bits;
+    g->PixelWidth = pixels->Width;
+    g->PixelHeight = pixels->Height;
+    g->Stride = pixels->Stride;
     *graphics = g;
     return Ok;
 }
@@ -571,9 +718,11 @@ TStatus DrawLine(GpGraphics* g, GpPen* pen, float x1, float y1, float x2, float 
     GpPen bounded = *pen;
     bounded.Width = float(FlatStrokeWidth(*g, *pen, x1, y1, ux, uy, length, filled));
     if (bounded.Width < 0) return filled;
+    const TEnd start{x1, y1, -ux, -uy}, end{x2, y2, ux, uy};
+    if (TStatus direct = Ok; DrawLineDirect(*g, bounded, start, end, length, direct)) return direct;
     TScope scope(*g);
     cairo_t* cr = g->Cr;
-    StrokeOpen(*g, bounded, TEnd{x1, y1, -ux, -uy}, TEnd{x2, y2, ux, uy},
+    StrokeOpen(*g, bounded, start, end,
                [&](double atStart, double atEnd) {
                    if (atStart + atEnd >= length) return false;
                    C.cairo_move_to(cr, x1 + ux * atStart, y1 + uy * atStart);
@@ -891,14 +1040,24 @@ bool Complete(const TCairoApi& Api) {
 
 void Install(const TCairoApi& Api) {
     ForgetFamilies();
+    DirectState = DirectUnknown;
     C = Api;
     Ready = true;
 }
 
 void Clear() {
     ForgetFamilies();
+    DirectState = DirectUnknown;
     Ready = false;
     C = TCairoApi{};
+}
+
+void AllowDirectShapes(bool Allowed) {
+    DirectAllowed = Allowed;
+}
+
+bool DirectShapesTrusted() {
+    return Installed() && Trusted();
 }
 
 bool Installed() {

@@ -7,6 +7,7 @@
 
 #include "../core/RecordingCanvas.h"
 #include "../core/TestGauge.h"
+#include "render/CairoBackend.h"
 
 #include <dlfcn.h>
 
@@ -87,8 +88,11 @@ protected:
         reinterpret_cast<void (*)()>(dlsym(FLibrary, "rondex_error_cairo_reset"))();
         SetRendererLibraryName(RONDEX_ERROR_CAIRO);
         ASSERT_TRUE(LoadGdiPlus()) << "every name is exported, so it binds";
+        // The faults are cairo's: every shape must go through it.
+        cairo_backend::AllowDirectShapes(false);
     }
     void TearDown() override {
+        cairo_backend::AllowDirectShapes(true);
         TRendererTest::TearDown();
         if (FLibrary) dlclose(FLibrary);
     }
