@@ -56,12 +56,14 @@ struct TPixels {
     }
     void CairoFill(const TNeedleLine& Line) {
         cairo_move_to(Cr, Line.Points[0].X / 256.0, Line.Points[0].Y / 256.0);
-        for (int k = 1; k < 4; ++k) cairo_line_to(Cr, Line.Points[k].X / 256.0, Line.Points[k].Y / 256.0);
+        for (int k = 1; k < 4; ++k)
+            cairo_line_to(Cr, Line.Points[k].X / 256.0, Line.Points[k].Y / 256.0);
         cairo_close_path(Cr);
         cairo_fill(Cr);
     }
     void OwnFill(const TNeedleLine& Line) {
-        if (!raster::FillOpaque(Line.Points, 4, Color, Bits.data(), Size, Size, Size * 4)) std::abort();
+        if (!raster::FillOpaque(Line.Points, 4, Color, Bits.data(), Size, Size, Size * 4))
+            std::abort();
     }
     std::vector<std::uint32_t> Bits;
     cairo_surface_t* Surface;
@@ -71,13 +73,15 @@ struct TPixels {
 void BM_NeedleLineCairoFill(benchmark::State& State) {
     TPixels pixels;
     int i = 0;
-    for (auto _ : State) pixels.CairoFill(Lines[++i & 1]);
+    for (auto _ : State)
+        pixels.CairoFill(Lines[++i & 1]);
 }
 
 void BM_NeedleLineFillOpaque(benchmark::State& State) {
     TPixels pixels;
     int i = 0;
-    for (auto _ : State) pixels.OwnFill(Lines[++i & 1]);
+    for (auto _ : State)
+        pixels.OwnFill(Lines[++i & 1]);
 }
 
 BENCHMARK(BM_NeedleLineCairoFill);
@@ -87,9 +91,12 @@ BENCHMARK(BM_NeedleLineFillOpaque);
 int RunCounted(const std::string& Kind, int N) {
     TPixels pixels;
     int i = 0;
-    if (Kind == "cairo") CountedPaints([&] { pixels.CairoFill(Lines[++i & 1]); }, N);
-    else if (Kind == "own") CountedPaints([&] { pixels.OwnFill(Lines[++i & 1]); }, N);
-    else return 1;
+    if (Kind == "cairo")
+        CountedPaints([&] { pixels.CairoFill(Lines[++i & 1]); }, N);
+    else if (Kind == "own")
+        CountedPaints([&] { pixels.OwnFill(Lines[++i & 1]); }, N);
+    else
+        return 1;
     return 0;
 }
 

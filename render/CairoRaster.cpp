@@ -56,7 +56,7 @@ struct TEdge {
     // One sub-row and one pixel row down. Divided as C divides, towards zero,
     // since cairo's half sub-row step back (Back) halves the parts as they are.
     TGridX SubStep, RowStep, Back;
-    std::int64_t Dy;         // the remainders' denominator; 0 for a vertical edge
+    std::int64_t Dy; // the remainders' denominator; 0 for a vertical edge
     // For whole rows: X a row down and its cell, once the row is known to be
     // whole; the row's width across, in remainder units (constant, as X
     // moves by RowStep exactly); and one column's sub-rows, 15 / slope.
@@ -97,8 +97,10 @@ struct TPaint {
     explicit TPaint(std::uint32_t Color) : Color(Color), Blend(Color) {}
     // BlendOpaque at any coverage.
     void Put(std::uint32_t A, std::uint32_t& Pixel) const {
-        if (A == 255) Pixel = Color;
-        else if (A) Pixel = Blend.Over(A, Pixel);
+        if (A == 255)
+            Pixel = Color;
+        else if (A)
+            Pixel = Blend.Over(A, Pixel);
     }
     std::uint32_t Color;
     TOpaqueBlend Blend;
@@ -166,12 +168,14 @@ public:
             const std::uint32_t a = Alpha(area);
             Paint.Put(a, Pixels[origin + slot]);
             if (!OneRow)
-                for (int r = 1; r < Rows; ++r) Paint.Put(a, Pixels[r * RowWords + origin + slot]);
+                for (int r = 1; r < Rows; ++r)
+                    Paint.Put(a, Pixels[r * RowWords + origin + slot]);
         }
         // The cover past the last cell, all but ever nothing.
         if (const std::uint32_t a = Alpha(std::int16_t(height * 2 * GridX)); a && hi < Last)
             for (int r = 0; r < Rows; ++r)
-                for (int x = hi + 1; x <= Last; ++x) Paint.Put(a, Pixels[r * RowWords + origin + x]);
+                for (int x = hi + 1; x <= Last; ++x)
+                    Paint.Put(a, Pixels[r * RowWords + origin + x]);
     }
 
 private:
@@ -190,15 +194,19 @@ int Merge(TEdge* const* A, int Na, TEdge* const* B, int Nb, TEdge** Out) {
     while (i < Na && j < Nb) {
         if (fromA) {
             const int x = B[j]->Cell;
-            while (i < Na && A[i]->Cell <= x) Out[n++] = A[i++];
+            while (i < Na && A[i]->Cell <= x)
+                Out[n++] = A[i++];
         } else {
             const int x = A[i]->Cell;
-            while (j < Nb && B[j]->Cell <= x) Out[n++] = B[j++];
+            while (j < Nb && B[j]->Cell <= x)
+                Out[n++] = B[j++];
         }
         fromA = !fromA;
     }
-    while (i < Na) Out[n++] = A[i++];
-    while (j < Nb) Out[n++] = B[j++];
+    while (i < Na)
+        Out[n++] = A[i++];
+    while (j < Nb)
+        Out[n++] = B[j++];
     return n;
 }
 
@@ -247,7 +255,8 @@ public:
         const std::int64_t ey = std::int64_t(Bottom.Y - Top.Y) * GridY * 2 * 256;
         e.Dy = ey;
         e.SubStep = {std::int32_t(ex * 512 / ey), ex * 512 % ey};
-        const std::int64_t along = ((std::int64_t(2) * top + 1) << 8) - std::int64_t(Top.Y) * GridY * 2;
+        const std::int64_t along =
+            ((std::int64_t(2) * top + 1) << 8) - std::int64_t(Top.Y) * GridY * 2;
         e.X = {std::int32_t(along * ex / ey) + Top.X, along * ex % ey};
         Carry(e.X, ey);
         if (e.HeightLeft >= GridY) {
@@ -270,7 +279,8 @@ public:
         TEdge* order[MaxEdges];
         for (int k = 0; k < Count; ++k) {
             int p = k;
-            for (; p > 0 && order[p - 1]->StartRow > Edges[k].StartRow; --p) order[p] = order[p - 1];
+            for (; p > 0 && order[p - 1]->StartRow > Edges[k].StartRow; --p)
+                order[p] = order[p - 1];
             order[p] = &Edges[k];
         }
         int next = 0;
@@ -469,12 +479,12 @@ private:
     }
 
     // The coverage of sloped edge E from X1 at the row's top to X2 at its bottom.
-    template <class TSloped>
-    void Cover(const TSloped& E, TGridX X1, TGridX X2, int Sign) {
+    template <class TSloped> void Cover(const TSloped& E, TGridX X1, TGridX X2, int Sign) {
         const TCrossing c = Crossing(X1, X2);
         if (Row.TouchInside(c.First, c.Last)) {
             TCell* cells = Row.Cells(c.First);
-            ForColumns(E, c, Sign, [&](int X, int U, int H) { TRow::Add(cells[X - c.First], U, H); });
+            ForColumns(E, c, Sign,
+                       [&](int X, int U, int H) { TRow::Add(cells[X - c.First], U, H); });
         } else {
             // Stepped back out of the box: each cell found on its own.
             ForColumns(E, c, Sign, [&](int X, int U, int H) { Row.Add(X, U, H); });
@@ -494,9 +504,11 @@ private:
         };
         ForColumns(LeftEdge, Left, +1, put);
         if (const std::uint32_t a = Alpha(std::int16_t(cover)); a == 255)
-            for (int x = Left.Last + 1; x < Right.First; ++x) Pixels[x] = Paint.Color;
+            for (int x = Left.Last + 1; x < Right.First; ++x)
+                Pixels[x] = Paint.Color;
         else
-            for (int x = Left.Last + 1; x < Right.First; ++x) Paint.Put(a, Pixels[x]);
+            for (int x = Left.Last + 1; x < Right.First; ++x)
+                Paint.Put(a, Pixels[x]);
         ForColumns(RightEdge, Right, -1, put);
     }
 
@@ -535,7 +547,8 @@ private:
     // steps for them (the whole-row test, the row, its blit), without its
     // bookkeeping, each row's top carried from the row above. Answers the
     // first row it leaves to the general path.
-    int PairRows(int I, int Stop, const TPaint& Paint, std::uint32_t* Bits, std::ptrdiff_t RowWords) {
+    int PairRows(int I, int Stop, const TPaint& Paint, std::uint32_t* Bits,
+                 std::ptrdiff_t RowWords) {
         TEdge& leftEdge = *Active[0];
         TEdge& rightEdge = *Active[1];
         if (!leftEdge.Dy || !rightEdge.Dy || leftEdge.Dir + rightEdge.Dir != 0) return I;
@@ -560,7 +573,8 @@ private:
                 minHeight = -1;
                 finished = true;
             }
-            const TCrossing l = Crossing(left.Top, left.Bottom), r = Crossing(right.Top, right.Bottom);
+            const TCrossing l = Crossing(left.Top, left.Bottom),
+                            r = Crossing(right.Top, right.Bottom);
             if (l.First >= XMin && l.Last < r.First && r.Last < XMax) {
                 PutPair(Paint, left, l, right, r, pixels);
             } else {
@@ -594,8 +608,7 @@ private:
     }
 
     // The carry of one more column's sub-rows.
-    template <class TSloped>
-    static int Column(const TSloped& E, std::int64_t& Rem) {
+    template <class TSloped> static int Column(const TSloped& E, std::int64_t& Rem) {
         Rem += E.ColumnRem;
         if (Rem < E.Span) return 0;
         Rem -= E.Span;
@@ -617,7 +630,8 @@ private:
                 if (e->Cell < previous) {
                     // Back past those it crossed: after the last one not right of it.
                     int p = n - 1;
-                    do --p;
+                    do
+                        --p;
                     while (p >= 0 && e->Cell < kept[p]->Cell);
                     std::copy_backward(kept + p + 1, kept + n, kept + n + 1);
                     kept[p + 1] = e;
@@ -701,8 +715,7 @@ int PathOutline(const TFixedPoint* Points, int Count, TFixedPoint* Out) {
 } // namespace
 
 bool FillOpaque(const TFixedPoint* Points, std::size_t Count, std::uint32_t Argb,
-                std::uint32_t* Bits, std::int32_t Width, std::int32_t Height,
-                std::int32_t Stride) {
+                std::uint32_t* Bits, std::int32_t Width, std::int32_t Height, std::int32_t Stride) {
     if (!Points || !Bits || Count < 3 || Count > std::size_t(MaxPoints) || (Argb >> 24) != 0xFF)
         return false;
     if (Width <= 0 || Height <= 0 || Width > MaxSide || Height > MaxSide || Stride % 4 != 0 ||
@@ -735,8 +748,10 @@ bool FillOpaque(const TFixedPoint* Points, std::size_t Count, std::uint32_t Argb
     TScan scan(cells, xMin, xMax, yMin, yMax);
     for (int k = 0; k < n; ++k) {
         const TFixedPoint a = outline[k], b = outline[(k + 1) % n];
-        if (a.Y < b.Y) scan.Add(a, b, +1);
-        else if (a.Y > b.Y) scan.Add(b, a, -1);
+        if (a.Y < b.Y)
+            scan.Add(a, b, +1);
+        else if (a.Y > b.Y)
+            scan.Add(b, a, -1);
     }
     scan.Run(TPaint(Argb), Bits, Stride / 4);
     return true;

@@ -55,7 +55,8 @@ constexpr std::uint32_t BlendOpaque(std::uint32_t Color, std::uint32_t Coverage,
                                     std::uint32_t Under) {
     if (Coverage == 0) return Under;
     if (Coverage == 255) return Color;
-    const std::uint64_t sum = Mul8x4(Spread8x4(Color), Coverage) + Mul8x4(Spread8x4(Under), 255 - Coverage);
+    const std::uint64_t sum =
+        Mul8x4(Spread8x4(Color), Coverage) + Mul8x4(Spread8x4(Under), 255 - Coverage);
     return std::uint32_t(sum | sum >> 24);
 }
 // BlendOpaque for many pixels of one colour, at 0 < Coverage < 255. With
@@ -66,7 +67,8 @@ class TOpaqueBlend {
 public:
     explicit TOpaqueBlend(std::uint32_t Color) : Color(Color) {
 #if defined(__SSE2__)
-        ColorLanes = _mm_slli_si128(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Color)), _mm_setzero_si128()), 8);
+        ColorLanes = _mm_slli_si128(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Color)), _mm_setzero_si128()), 8);
 #endif
     }
     std::uint32_t Over(std::uint32_t Coverage, std::uint32_t Under) const {
@@ -74,7 +76,8 @@ public:
         const __m128i lanes = _mm_or_si128(
             _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(Under)), _mm_setzero_si128()), ColorLanes);
         __m128i t = _mm_add_epi16(
-            _mm_mullo_epi16(lanes, _mm_load_si128(reinterpret_cast<const __m128i*>(Weights[Coverage].data()))),
+            _mm_mullo_epi16(
+                lanes, _mm_load_si128(reinterpret_cast<const __m128i*>(Weights[Coverage].data()))),
             _mm_set1_epi16(0x7F));
         t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
         t = _mm_add_epi16(t, _mm_srli_si128(t, 8));
@@ -92,7 +95,8 @@ private:
     alignas(16) static constexpr std::array<std::array<std::uint16_t, 8>, 256> Weights = [] {
         std::array<std::array<std::uint16_t, 8>, 256> w{};
         for (std::uint16_t a = 0; a < 256; ++a)
-            for (int k = 0; k < 8; ++k) w[a][std::size_t(k)] = k < 4 ? std::uint16_t(255 - a) : a;
+            for (int k = 0; k < 8; ++k)
+                w[a][std::size_t(k)] = k < 4 ? std::uint16_t(255 - a) : a;
         return w;
     }();
 #endif

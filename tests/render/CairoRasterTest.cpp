@@ -43,7 +43,9 @@ struct TCanvas {
                 continue;
             }
             const std::uint32_t a = v >> 24;
-            const auto scaled = [&](int Shift) { return (((v >> Shift) & 0xFF) * a / 255) << Shift; };
+            const auto scaled = [&](int Shift) {
+                return (((v >> Shift) & 0xFF) * a / 255) << Shift;
+            };
             b = a << 24 | scaled(16) | scaled(8) | scaled(0);
         }
     }
@@ -130,8 +132,8 @@ std::vector<TCase> Cases() {
         if (!Rectilinear(line)) add("near-level " + std::to_string(k), std::move(line));
     }
     for (int k = 0; k < 30; ++k)
-        add("long " + std::to_string(k),
-            Line(uniform(0, 4), uniform(0, 4), uniform(0, 360), uniform(1000, 1500), uniform(0.5, 12)));
+        add("long " + std::to_string(k), Line(uniform(0, 4), uniform(0, 4), uniform(0, 360),
+                                              uniform(1000, 1500), uniform(0.5, 12)));
     // The gauge's own: a 3 px needle of about 83 rows and its head.
     for (double angle = 20; angle <= 70; angle += 2.5) {
         add("needle " + std::to_string(angle), Line(10.5, 100.5, -angle, 88, 3));
@@ -150,7 +152,8 @@ std::vector<TCase> Cases() {
             // rounding of a y to its grid turns.
             if (k % 4 == 1) q.X &= ~255;
             if (k % 4 == 2) q.Y &= ~255;
-            if (k % 4 == 3) q.Y = std::int32_t(std::lround((std::floor(q.Y * 15 / 256.0) + 0.5) * 256 / 15));
+            if (k % 4 == 3)
+                q.Y = std::int32_t(std::lround((std::floor(q.Y * 15 / 256.0) + 0.5) * 256 / 15));
             p.push_back(q);
         }
         if (!Rectilinear(p)) add("polygon " + std::to_string(k), p);
@@ -211,7 +214,8 @@ TEST(TCairoRaster, BlendsAsCairosLerpForEveryChannelValue) {
             for (std::uint32_t u = 0; u < 256; u += 4) {
                 const std::uint32_t under = u | (u + 1) << 8 | (u + 2) << 16 | (u + 3) << 24;
                 const std::uint32_t cairo = raster::CairoLerp(color, a, under);
-                if ((raster::BlendOpaque(color, a, under) != cairo || blend.Over(a, under) != cairo) &&
+                if ((raster::BlendOpaque(color, a, under) != cairo ||
+                     blend.Over(a, under) != cairo) &&
                     ++failures < 10)
                     ADD_FAILURE() << std::hex << color << " over " << under << " at " << a;
             }
@@ -224,7 +228,8 @@ TEST(TCairoRaster, RefusesWhatItCannotFillAsCairoDoes) {
     const std::vector<TFixedPoint> triangle = {Fixed(2, 2), Fixed(30, 5), Fixed(10, 25)};
     std::vector<TFixedPoint> many;
     for (int k = 0; k < 17; ++k)
-        many.push_back(Fixed(20 + 10 * std::cos(k * 2 * Pi / 17), 15 + 10 * std::sin(k * 2 * Pi / 17)));
+        many.push_back(
+            Fixed(20 + 10 * std::cos(k * 2 * Pi / 17), 15 + 10 * std::sin(k * 2 * Pi / 17)));
     struct TRefusal {
         const char* Name;
         std::vector<TFixedPoint> Points;
@@ -238,17 +243,23 @@ TEST(TCairoRaster, RefusesWhatItCannotFillAsCairoDoes) {
         {"left of the pixels", {Fixed(-0.01, 2), Fixed(30, 5), Fixed(10, 25)}},
         {"right of the pixels", {Fixed(2, 2), Fixed(40.01, 5), Fixed(10, 25)}},
         {"below the pixels", {Fixed(2, 2), Fixed(30, 5), Fixed(10, 30.01)}},
-        {"a box, which cairo fills by other rules", {Fixed(2.5, 2.5), Fixed(30.2, 2.5), Fixed(30.2, 20.7), Fixed(2.5, 20.7)}},
-        {"an L of level and upright sides", {Fixed(2, 2), Fixed(9, 2), Fixed(9, 9), Fixed(20, 9), Fixed(20, 20), Fixed(2, 20)}},
-        {"wider than 4096 pixels", {Fixed(1, 1), Fixed(4099, 5), Fixed(1, 9)}, 0xFF336699u, Wide, Wide},
+        {"a box, which cairo fills by other rules",
+         {Fixed(2.5, 2.5), Fixed(30.2, 2.5), Fixed(30.2, 20.7), Fixed(2.5, 20.7)}},
+        {"an L of level and upright sides",
+         {Fixed(2, 2), Fixed(9, 2), Fixed(9, 9), Fixed(20, 9), Fixed(20, 20), Fixed(2, 20)}},
+        {"wider than 4096 pixels",
+         {Fixed(1, 1), Fixed(4099, 5), Fixed(1, 9)},
+         0xFF336699u,
+         Wide,
+         Wide},
         {"rows shorter than the width", triangle, 0xFF336699u, W, W - 1},
     };
     for (const TRefusal& r : refusals) {
         TCanvas canvas(r.Width, H, false, 7);
         canvas.RowWords = r.StrideWords;
         const std::vector<std::uint32_t> before = canvas.Bits;
-        EXPECT_FALSE(FillOpaque(r.Points.data(), r.Points.size(), r.Color, canvas.Bits.data(), r.Width,
-                                H, r.StrideWords * 4))
+        EXPECT_FALSE(FillOpaque(r.Points.data(), r.Points.size(), r.Color, canvas.Bits.data(),
+                                r.Width, H, r.StrideWords * 4))
             << r.Name;
         EXPECT_TRUE(canvas.Bits == before) << r.Name;
     }
