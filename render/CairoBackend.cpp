@@ -284,12 +284,11 @@ bool FillDirect(GpGraphics& g, const raster::TFixedPoint* Points, std::size_t Co
 
 bool StrokeDirect(GpGraphics& g, double x1, double y1, double x2, double y2, double Width,
                   std::uint32_t Argb) {
+    // Along a row or a column the outline is a box, which cairo strokes by
+    // its exact area; the fill refuses boxes, leaving those to cairo.
     raster::TFixedPoint corners[4];
-    if (!raster::ButtLineOutline(x1, y1, x2, y2, Width, g.ScaleX, g.ScaleY, corners)) return false;
-    // Along a row or a column cairo strokes a box, by its exact area: that
-    // is cairo's to draw.
-    if (corners[0].X == corners[1].X || corners[0].Y == corners[1].Y) return false;
-    return FillDirect(g, corners, 4, Argb);
+    return raster::ButtLineOutline(x1, y1, x2, y2, Width, g.ScaleX, g.ScaleY, corners) &&
+           FillDirect(g, corners, 4, Argb);
 }
 
 bool ArrowDirect(GpGraphics& g, const TEnd& e, double Width, std::uint32_t Argb) {
