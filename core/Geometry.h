@@ -24,11 +24,23 @@ inline Extended SinDeg(Extended Degrees) { return std::sin(DegToRad(Degrees)); }
 // Round half to even (the default rounding mode), saturated to 64 bits; NaN
 // gives 0. Positions may be anything, so nothing here may trap.
 inline std::int64_t Round64(Extended Value) {
-    if (std::isnan(Value)) return 0;
     constexpr Extended Lo = Extended(std::numeric_limits<std::int64_t>::min());
     constexpr Extended Hi = Extended(std::numeric_limits<std::int64_t>::max());
-    // rint rounds as nearbyint does in the default mode, without saving and
-    // restoring the floating-point environment on every call.
+    // Well inside the range the value is rounded in the default mode straight
+    // to an integer. A cast of rint's result would truncate, which on x87
+    // switches the control word there and back on every call, a stall that
+    // cost more than the rest of a needle's pose.
+    if (Value > Lo + 1 && Value < Hi - 1) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+        // fistp is what llrint does, without the call.
+        std::int64_t rounded;
+        __asm__("fistpll %0" : "=m"(rounded) : "t"(Value) : "st");
+        return rounded;
+#else
+        return std::llrint(Value);
+#endif
+    }
+    if (std::isnan(Value)) return 0;
     const Extended r = std::rint(Value);
     if (r <= Lo) return std::numeric_limits<std::int64_t>::min();
     if (r >= Hi) return std::numeric_limits<std::int64_t>::max();

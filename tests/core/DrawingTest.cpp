@@ -118,6 +118,37 @@ protected:
     TRecordingCanvas canvas;
 };
 
+// --- Rounding ----------------------------------------------------------------
+
+// Every coordinate goes through Round64: ties to even, saturation at both
+// ends of the 64-bit range (where the rounded value, not the value, decides),
+// and NaN to 0.
+TEST(Rounding, TiesToEvenSaturatedAndNaNToZero) {
+    constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+    constexpr Extended Top = 9223372036854775807.0L; // 2^63 - 1, exact in 64 bits of mantissa
+    constexpr Extended Inf = std::numeric_limits<Extended>::infinity();
+    const struct {
+        Extended Value;
+        std::int64_t Expected;
+    } cases[] = {
+        {0.5L, 0},        {1.5L, 2},          {2.5L, 2},          {-0.5L, 0},
+        {-1.5L, -2},      {-2.5L, -2},        {0.49999L, 0},      {-0.0L, 0},
+        {1e-4950L, 0},    {123456.75L, 123457}, {-99.25L, -99},
+        {Top - 2.5L, Max - 3},  {Top - 1.5L, Max - 1},  {Top - 1, Max - 1}, {Top - 0.5L, Max - 1},
+        {Top, Max},       {Top + 1, Max},     {1e30L, Max},       {Inf, Max},
+        {-Top + 0.5L, Min + 2}, {-Top, Min + 1}, {-Top - 0.5L, Min}, {-Top - 1, Min}, {-Top - 2, Min},
+        {-1e30L, Min},    {-Inf, Min},        {std::numeric_limits<Extended>::quiet_NaN(), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Round64(c.Value), c.Expected) << double(c.Value);
+    // Pixel-sized values with every kind of fraction round as rint does.
+    std::srand(7);
+    for (int i = 0; i < 20000; ++i) {
+        const Extended v = Extended(std::rand() % 200001 - 100000) + Extended(std::rand() % 1024) / 1024;
+        ASSERT_EQ(Round64(v), static_cast<std::int64_t>(std::rint(v))) << double(v);
+    }
+}
+
 // --- Layout ------------------------------------------------------------------
 
 TEST_F(DrawingTest, DialGeometryForEveryAlignmentReachesScaleAndNeedles) {
