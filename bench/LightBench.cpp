@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <utility>
 #include <string>
@@ -216,7 +215,7 @@ int main(int argc, char** argv) {
     }
     Fl::visual(FL_RGB);
     fl_open_display();
-    if (argc == 4 && std::strcmp(argv[1], "--paints") == 0) return RunCounted(argv[2], std::atoi(argv[3]));
+    if (rondex::bench::CountedRun(argc, argv)) return RunCounted(argv[2], std::atoi(argv[3]));
     if (!rondex::bench::InitBenchmarks(argc, argv)) return 1;
     return rondex::bench::RunBenchmarks();
 }
