@@ -320,19 +320,12 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
 namespace {
 
 using raster::BlendOpaque;
+using raster::NextPattern;
 
 // Knobs past these are rare enough to draw each time: a surface this large
 // costs its scratch copy's address space, a box this large its masks.
 constexpr std::int64_t MaxSurfacePixels = std::int64_t(1) << 25;
 constexpr std::int64_t MaxBoxPixels = std::int64_t(1) << 18;
-
-// A small, fixed stream of backgrounds for the knob's proof.
-std::uint32_t NextPattern(std::uint32_t& State) {
-    State ^= State << 13;
-    State ^= State >> 17;
-    State ^= State << 5;
-    return State;
-}
 
 } // namespace
 

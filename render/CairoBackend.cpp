@@ -317,12 +317,7 @@ bool DirectMatchesCairo() {
     std::uint32_t seed = 0x9E3779B9u;
     for (const TCase& k : Cases)
         for (const bool arrow : {false, true}) {
-            for (std::uint32_t& p : want) {
-                seed ^= seed << 13;
-                seed ^= seed >> 17;
-                seed ^= seed << 5;
-                p = seed | 0xFF000000u;
-            }
+            for (std::uint32_t& p : want) p = raster::NextPattern(seed) | 0xFF000000u;
             got = want;
             const double length = std::hypot(k.X2 - k.X1, k.Y2 - k.Y1);
             const TEnd tip{k.X2, k.Y2, (k.X2 - k.X1) / length, (k.Y2 - k.Y1) / length};

@@ -59,6 +59,15 @@ constexpr std::uint32_t BlendOpaque(std::uint32_t Color, std::uint32_t Coverage,
         Mul8x4(Spread8x4(Color), Coverage) + Mul8x4(Spread8x4(Under), 255 - Coverage);
     return std::uint32_t(sum | sum >> 24);
 }
+// A small, fixed stream of backgrounds (xorshift) for the proofs that draw a
+// shape both ways, cairo's and the pixels' own, over the same noise.
+constexpr std::uint32_t NextPattern(std::uint32_t& State) {
+    State ^= State << 13;
+    State ^= State >> 17;
+    State ^= State << 5;
+    return State;
+}
+
 // BlendOpaque for many pixels of one colour, at 0 < Coverage < 255. With
 // SSE2 the pixel's channels and the colour's share one multiply of eight
 // 16-bit lanes, by weights looked up for the coverage; each lane does what
