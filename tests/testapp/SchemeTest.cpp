@@ -288,6 +288,28 @@ TEST_F(SchemeTest, TrackBarSetsThePositionUntilTheNextTick) {
     EXPECT_EQ(Position(), bar.Position());
     Tick();
     EXPECT_EQ(Position(), FirstTicks[1]);
+
+    // A quick drag whose moves never arrived: pressed on one tick, released
+    // on another. The thumb ends where the button came up.
+    Fl::e_x = bar.x() + bar.ValueToX(10);
+    bar.handle(FL_PUSH);
+    Fl::e_x = bar.x() + bar.ValueToX(80);
+    bar.handle(FL_RELEASE);
+    EXPECT_NEAR(bar.Position(), 80, 1);
+    EXPECT_EQ(Position(), bar.Position());
+}
+
+TEST_F(SchemeTest, EscapeLeavesTheWindowTheCloseBoxHidesIt) {
+    TMainWindow& w = Scheme->MainForm().Window();
+    // Through FLTK's own dispatch, which hands an unused Escape to the
+    // window's callback as it does the window manager's close request.
+    const int savedKey = Fl::e_keysym;
+    Fl::e_keysym = FL_Escape;
+    Fl::handle(FL_SHORTCUT, &w);
+    Fl::e_keysym = savedKey;
+    EXPECT_TRUE(w.shown());
+    Fl::handle(FL_CLOSE, &w);
+    EXPECT_FALSE(w.shown());
 }
 
 TEST_F(SchemeTest, TheNeedleOnScreenFollowsThePosition) {
