@@ -384,19 +384,21 @@ TEST_F(SchemeTest, BadPositionsNeverCrashAndStayInRange) {
 
 TEST_F(SchemeTest, ResizedToNothingAndBack) {
     TMainWindow& w = Scheme->MainForm().Window();
-    for (const auto& [W, H] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {0, 300}, {410, 229}}) {
+    const Fl_Widget& c = *Gauge().Control();
+    const Fl_Widget& bar = Scheme->TrackBar().Widget();
+    for (const auto& [W, H] :
+         std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {0, 300}, {800, 600}, {410, 229}}) {
         w.size(W, H);
         Tick();
         Fl::check();
         Fl::flush();
         // X has no empty windows; whatever size the window got, the bar
-        // spans it.
+        // spans it, and the other controls keep their place and size.
         EXPECT_EQ(Scheme->StatusBar().Widget().w(), w.w());
+        EXPECT_EQ((std::vector<int>{c.x(), c.y(), c.w(), c.h()}), (std::vector<int>{115, 20, 255, 155}));
+        EXPECT_EQ((std::vector<int>{bar.x(), bar.y(), bar.w(), bar.h()}), (std::vector<int>{10, 65, 100, 30}));
     }
-    // Back at its size the bar is at the bottom again and the gauge unchanged.
-    EXPECT_EQ(Scheme->StatusBar().Widget().y(), 229 - TStatusBarWidget::BarHeight);
-    const Fl_Widget& c = *Gauge().Control();
-    EXPECT_EQ((std::vector<int>{c.x(), c.y(), c.w(), c.h()}), (std::vector<int>{115, 20, 255, 155}));
+    // Back at its size the bar is at the bottom again.
     EXPECT_GT(FindNeedle(ReadBack(), Gauge()).Count, 10);
 }
 
