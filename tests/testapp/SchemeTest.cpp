@@ -399,6 +399,7 @@ TEST_F(SchemeTest, ResizedToNothingAndBack) {
         EXPECT_EQ((std::vector<int>{bar.x(), bar.y(), bar.w(), bar.h()}), (std::vector<int>{10, 65, 100, 30}));
     }
     // Back at its size the bar is at the bottom again.
+    EXPECT_EQ(Scheme->StatusBar().Widget().y(), 229 - TStatusBarWidget::BarHeight);
     EXPECT_GT(FindNeedle(ReadBack(), Gauge()).Count, 10);
 }
 
