@@ -32,6 +32,10 @@ desktop_start wm
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# This desktop has no session bus, and says so: left unset, libdbus tries to
+# launch one for the X display, which could outlive the test, and keeps what
+# it read of the attempt for the life of the process.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 
 # expect_window ID WxH resizable|fixed: the size the window opened at, and
 # whether the window manager lets the user resize and maximise it.
