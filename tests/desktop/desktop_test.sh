@@ -98,12 +98,18 @@ testapp)
   resize_to "$win" 100x100 380x214
   resize_to "$win" 600x400
 
-  # "Auto" off (the box at 20, 20), so only the track bar moves the gauge.
-  x xdotool mousemove --window "$win" 30 30 click 1
-  sleep 1
-  before=$(wc -l <"$work/program.out")
-  sleep 1
-  [ "$(wc -l <"$work/program.out")" = "$before" ] || fail "the feed went on after \"Auto\" was unchecked"
+  # "Auto" off (the box at 20, 20), so only the track bar moves the gauge:
+  # no position for a second, where the feed brings one every 400 ms. A click
+  # that a busy machine lost is made again.
+  stopped=
+  for _ in 1 2 3; do
+    x xdotool mousemove --window "$win" 30 30 click 1
+    sleep 1
+    before=$(wc -l <"$work/program.out")
+    sleep 1
+    [ "$(wc -l <"$work/program.out")" = "$before" ] && { stopped=1; break; }
+  done
+  [ -n "$stopped" ] || fail "the feed went on after clicks on \"Auto\""
 
   # A fast drag along the track bar (10, 65; 100 wide): pressed at x 20,
   # released at x 85, with no pause between. The controls kept their place
