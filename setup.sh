@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libc++-dev libc++abi-dev
   xvfb xauth x11-utils xdotool fonts-liberation fonts-dejavu-core
+  openbox wmctrl qt6-qpa-plugins
 )
 
 missing=()

@@ -27,6 +27,8 @@ done
 # The FLTK tests open real windows: every test run gets a virtual display.
 # -noreset: by default the server resets whenever its last client leaves,
 # and drops a test that is connecting at that moment ("Can't open display").
+# The desktop tests (tests/desktop) start an X server and openbox of their
+# own for each program they open.
 for preset in "${presets[@]}"; do
   echo "== $preset: test"
   xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --preset "$preset" -j "$jobs"

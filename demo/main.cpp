@@ -6,6 +6,9 @@
 //   RondexDemo --screenshot out.png  renders the window once its clocks have
 //                                    ticked, saves it and exits
 //   --page N                         shows page N of the options first (0-3)
+//   --still                          the clocks stop at 10:10:30 and the paint
+//                                    rate is left out, so that a picture of
+//                                    the window is the same on every run
 #include "demo/uMain.h"
 #include "render/DynamicGDIPlusOBJ.h"
 
@@ -14,6 +17,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,19 +31,30 @@ int main(int argc, char** argv) {
 
     const char* screenshot = nullptr;
     int page = -1;
+    bool still = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
         } else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc) {
             page = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--still") == 0) {
+            still = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--screenshot PATH] [--page N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--screenshot PATH] [--page N] [--still]\n", argv[0]);
             return 2;
         }
     }
 
     rondex::demo::TfrmMain window;
     if (page >= 0) window.pgcOptions->setCurrentIndex(page);
+    if (still) {
+        // The time of day and the speed of the last paint are all that
+        // change from run to run.
+        window.tmrClock->stop();
+        window.ShowTime(10, 10, 30);
+        window.dg->OnPaint = nullptr;
+        window.pnlRondexColor->SetCaption(QString());
+    }
     if (const QScreen* screen = QApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();

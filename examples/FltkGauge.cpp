@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
         static_cast<rondex::light::TRondex*>(g)->SetPosition(static_cast<Fl_Slider*>(w)->value());
     }, &gauge);
     window.end();
+    // The gauge takes whatever the window gains; the slider keeps its height.
+    window.resizable(gauge.Control());
+    window.size_range(130, 150);
 
     if (argc >= 3 && std::strcmp(argv[1], "--screenshot") == 0) {
         if (argc >= 4 && std::strcmp(argv[3], "--plain") == 0) gauge.SetUseGDIPlus(false);

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     rondex::TRendererSession renderer; // binds cairo when it is installed
     QApplication app(argc, argv);
     QWidget window;
+    window.setWindowTitle(QStringLiteral("Rondex on Qt"));
     auto* layout = new QVBoxLayout(&window);
     auto* gauge = new rondex::TRondex(&window);
     gauge->Needles().Add();

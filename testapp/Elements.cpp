@@ -69,8 +69,6 @@ THiMainForm::THiMainForm(const TSettings& Settings) : TElement("MainForm"), FSet
                                             Settings.Height, FSettings.Caption.c_str());
     Fl_Group::current(saved);
     FWindow->Font().SetName(Settings.FontName);
-    if (!Settings.Resizable) FWindow->size_range(Settings.Width, Settings.Height, Settings.Width,
-                                                 Settings.Height);
     FIcon = MakeProgramIcon();
     FWindow->icon(FIcon.get());
 }
@@ -81,6 +79,11 @@ void THiMainForm::Show() {
     onCreate.Fire();
     // Placed where the settings say, not where the window manager likes.
     FWindow->position(FSettings.Left, FSettings.Top);
+    // Now that every control is in place, the size they need is known.
+    if (FSettings.Resizable)
+        FWindow->ResizableDownToControls();
+    else
+        FWindow->size_range(FSettings.Width, FSettings.Height, FSettings.Width, FSettings.Height);
     FWindow->show();
 }
 

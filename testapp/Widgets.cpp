@@ -88,9 +88,13 @@ TMainWindow::TMainWindow(int X, int Y, int W, int H, const char* Caption)
     end();
     // Children keep their place and size when the window is resized, as on
     // the platform the program comes from; only the bottom bar follows.
+    // Without a resizable child FLTK tells the window manager the window has
+    // a fixed size unless size_range() says otherwise.
     resizable(nullptr);
-    size_range(0, 0);
     callback([](Fl_Widget* w, void*) {
+        // FLTK calls a window's callback for Escape as for the close box;
+        // a test window that vanished on a stray key would lose its run.
+        if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
         auto* self = static_cast<TMainWindow*>(w);
         if (self->OnClose)
             self->OnClose();
@@ -102,6 +106,23 @@ TMainWindow::TMainWindow(int X, int Y, int W, int H, const char* Caption)
 void TMainWindow::SetBottomBar(Fl_Widget* Bar) {
     FBottomBar = Bar;
     if (Bar) Bar->resize(0, std::max(h() - Bar->h(), 0), std::max(w(), 0), Bar->h());
+}
+
+void TMainWindow::ResizableDownToControls() {
+    int left = w(), top = h(), right = 0, bottom = 0;
+    for (int i = 0; i < children(); ++i) {
+        const Fl_Widget* c = child(i);
+        if (c == FBottomBar) continue;
+        left = std::min(left, c->x());
+        top = std::min(top, c->y());
+        right = std::max(right, c->x() + c->w());
+        bottom = std::max(bottom, c->y() + c->h());
+    }
+    if (right == 0) left = top = 0;
+    const int bar = FBottomBar ? FBottomBar->h() : 0;
+    // A maximum of 0 by 0 leaves the size open upwards; a minimum of 0 by 0
+    // with it would read as a fixed size of nothing.
+    size_range(std::max(right + left, 1), std::max(bottom + top + bar, 1));
 }
 
 void TMainWindow::resize(int X, int Y, int W, int H) {
@@ -214,9 +235,11 @@ int TTrackBarWidget::handle(int Event) {
         if (Fl::visible_focus()) take_focus();
         [[fallthrough]];
     case FL_DRAG:
-        UserMove(XToValue(Fl::event_x() - x()));
-        return 1;
+    // FLTK on X11 merges pointer motion and a quick release can overtake the
+    // last of it: the release moves the thumb too, so it ends where the
+    // button came up.
     case FL_RELEASE:
+        UserMove(XToValue(Fl::event_x() - x()));
         return 1;
     case FL_FOCUS:
     case FL_UNFOCUS:

@@ -39,12 +39,17 @@ public:
     TFont& Font() { return FFont; }
     // The control kept along the bottom edge when the window resizes.
     void SetBottomBar(Fl_Widget* Bar);
+    // Lets the user resize the window down to the size that still shows
+    // every control whole, with the margins the controls keep on the left
+    // and at the top mirrored on the right and above the bottom bar.
+    void ResizableDownToControls();
 
     void draw() override;
     void resize(int X, int Y, int W, int H) override;
     void Render(TCanvas& Canvas, int OX, int OY) override;
 
-    // Asked when the user closes the window; hides it by default.
+    // Asked when the user closes the window from its close box; hides it by
+    // default. Escape does not close it.
     std::function<void()> OnClose;
 
 private:

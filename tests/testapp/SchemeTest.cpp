@@ -288,6 +288,28 @@ TEST_F(SchemeTest, TrackBarSetsThePositionUntilTheNextTick) {
     EXPECT_EQ(Position(), bar.Position());
     Tick();
     EXPECT_EQ(Position(), FirstTicks[1]);
+
+    // A quick drag whose moves never arrived: pressed on one tick, released
+    // on another. The thumb ends where the button came up.
+    Fl::e_x = bar.x() + bar.ValueToX(10);
+    bar.handle(FL_PUSH);
+    Fl::e_x = bar.x() + bar.ValueToX(80);
+    bar.handle(FL_RELEASE);
+    EXPECT_NEAR(bar.Position(), 80, 1);
+    EXPECT_EQ(Position(), bar.Position());
+}
+
+TEST_F(SchemeTest, EscapeLeavesTheWindowTheCloseBoxHidesIt) {
+    TMainWindow& w = Scheme->MainForm().Window();
+    // Through FLTK's own dispatch, which hands an unused Escape to the
+    // window's callback as it does the window manager's close request.
+    const int savedKey = Fl::e_keysym;
+    Fl::e_keysym = FL_Escape;
+    Fl::handle(FL_SHORTCUT, &w);
+    Fl::e_keysym = savedKey;
+    EXPECT_TRUE(w.shown());
+    Fl::handle(FL_CLOSE, &w);
+    EXPECT_FALSE(w.shown());
 }
 
 TEST_F(SchemeTest, TheNeedleOnScreenFollowsThePosition) {
@@ -362,19 +384,22 @@ TEST_F(SchemeTest, BadPositionsNeverCrashAndStayInRange) {
 
 TEST_F(SchemeTest, ResizedToNothingAndBack) {
     TMainWindow& w = Scheme->MainForm().Window();
-    for (const auto& [W, H] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {0, 300}, {410, 229}}) {
+    const Fl_Widget& c = *Gauge().Control();
+    const Fl_Widget& bar = Scheme->TrackBar().Widget();
+    for (const auto& [W, H] :
+         std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {0, 300}, {800, 600}, {410, 229}}) {
         w.size(W, H);
         Tick();
         Fl::check();
         Fl::flush();
         // X has no empty windows; whatever size the window got, the bar
-        // spans it.
+        // spans it, and the other controls keep their place and size.
         EXPECT_EQ(Scheme->StatusBar().Widget().w(), w.w());
+        EXPECT_EQ((std::vector<int>{c.x(), c.y(), c.w(), c.h()}), (std::vector<int>{115, 20, 255, 155}));
+        EXPECT_EQ((std::vector<int>{bar.x(), bar.y(), bar.w(), bar.h()}), (std::vector<int>{10, 65, 100, 30}));
     }
-    // Back at its size the bar is at the bottom again and the gauge unchanged.
+    // Back at its size the bar is at the bottom again.
     EXPECT_EQ(Scheme->StatusBar().Widget().y(), 229 - TStatusBarWidget::BarHeight);
-    const Fl_Widget& c = *Gauge().Control();
-    EXPECT_EQ((std::vector<int>{c.x(), c.y(), c.w(), c.h()}), (std::vector<int>{115, 20, 255, 155}));
     EXPECT_GT(FindNeedle(ReadBack(), Gauge()).Count, 10);
 }
 

@@ -5,61 +5,24 @@ set -uo pipefail
 bin=$1
 case_=$2
 work=$(mktemp -d)
-pid=
-server=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$server" ] && kill "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(cd "$(dirname "$0")" && pwd)/../desktop/session.sh"
+trap desktop_cleanup EXIT
 # What the program said goes with the verdict: a failure on a loaded machine
 # is otherwise hard to tell from one in the program.
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/out" ] && sed 's/^/  program: /' "$work/out"
-  exit 1
-}
+fail() { desktop_fail "$case_: $*"; }
 
 # Window queries must see only this program's windows, not those of tests
-# running beside it: each case gets a server of its own. The server picks a
-# free display number itself (-displayfd); xvfb-run -a guesses one, and two
-# runs started at once can guess the same. -noreset: window queries come and
-# go while the program connects, and a reset as the last one leaves would
-# drop the program's connection.
-if [ "$case_" != no-display ]; then
-  command -v Xvfb >/dev/null || fail "Xvfb missing (setup.sh installs it)"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  server=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$server" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || fail "Xvfb gave no display number"
-  export DISPLAY=":$(tr -d '\n' <"$work/display")"
-fi
-
-need_display() {
-  [ -n "${DISPLAY:-}" ] || fail "needs an X display (run under xvfb-run)"
-  command -v xdotool >/dev/null || fail "xdotool missing (setup.sh installs it)"
-}
-
-# Waits up to 10 s for a mapped window whose name is exactly $1.
-wait_window() {
-  local id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
+# running beside it: each case gets a server of its own. The information box
+# needs no window manager; the main window is closed through one, since
+# Escape does not close it.
+case $case_ in
+info) desktop_start ;;
+info-caps | other-args) desktop_start wm ;;
+esac
 
 # Any window of the main window's name, mapped or not.
 main_window_exists() {
-  xwininfo -root -tree | grep -q '"Test_Rondex"'
+  x xwininfo -root -tree | grep -q '"Test_Rondex"'
 }
 
 # Presses key $2 in window $1 until the program ends (up to 10 s): a window
@@ -68,12 +31,11 @@ main_window_exists() {
 press_until_exit() {
   rc=timeout
   for _ in $(seq 50); do
-    xdotool mousemove --window "$1" 5 5 key "$2" 2>/dev/null
+    x xdotool mousemove --window "$1" 5 5 key "$2" 2>/dev/null
     sleep 0.2
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       rc=$?
-      pid=
       return
     fi
   done
@@ -81,9 +43,7 @@ press_until_exit() {
 
 case $case_ in
 info)
-  need_display
-  "$bin" /ih >"$work/out" 2>&1 &
-  pid=$!
+  desktop_run program "$bin" /ih
   box=$(wait_window "HiAsm Info") || fail "no HiAsm Info box"
   # The box is up: the main window was never built, let alone mapped.
   main_window_exists && fail "the main window exists beside the box"
@@ -93,16 +53,15 @@ info)
   main_window_exists && fail "the main window appeared after the box"
   ;;
 info-caps | other-args)
-  need_display
   if [ "$case_" = info-caps ]; then arg=/IH; else arg=--anything; fi
-  "$bin" "$arg" --trace >"$work/out" 2>&1 &
-  pid=$!
+  desktop_run program "$bin" "$arg" --trace
   win=$(wait_window Test_Rondex) || fail "no main window for $arg"
-  xwininfo -root -tree | grep -q '"HiAsm Info"' && fail "an info box for $arg"
-  # Escape closes an FLTK window, and with it the program.
-  press_until_exit "$win" Escape
+  x xwininfo -root -tree | grep -q '"HiAsm Info"' && fail "an info box for $arg"
+  x wmctrl -i -c "$win" || fail "wmctrl could not ask for the close"
+  wait_exit 15
   [ "$rc" = 0 ] || fail "exit status $rc after closing"
-  head -1 "$work/out" | grep -qx "position 35" || fail "did not start at 35: $(head -3 "$work/out")"
+  head -1 "$work/program.out" | grep -qx "position 35" ||
+    fail "did not start at 35: $(head -3 "$work/program.out")"
   ;;
 no-display)
   cd "$work" || exit 1
