@@ -131,6 +131,11 @@ void TRondex::InvalidateNeedleArea(const TRect& Before, const TRect& After) {
     }
 }
 
+TSystemColors TRondex::CurrentSystemColors() const {
+    return {SchemeColor(COLOR_WINDOW), SchemeColor(COLOR_WINDOWTEXT), SchemeColor(COLOR_BTNFACE),
+            SchemeColor(COLOR_BTNSHADOW), SchemeColor(COLOR_BTNHIGHLIGHT)};
+}
+
 bool TRondex::AntiAliased() const { return UseGDIPlus() && RendererBound(); }
 
 void TRondex::ReportMisuse(const TCollectionReport& Report) const {

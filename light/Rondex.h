@@ -50,6 +50,9 @@ public:
     void Invalidate() override;
     TColor SystemColor(int Index) const override { return SchemeColor(Index); }
     TColor EncodeSystemColor(int Index) const override { return LightSystemColor(Index); }
+    // FLTK's scheme, or the classic table before a display is open: either
+    // may change without the gauge being told.
+    TSystemColors CurrentSystemColors() const override;
     bool AntiAliased() const override;
     TColor AntiAliasedBackground() const override { return Scale().Color(); }
     bool PicturesHonourTransparency() const override { return false; }
