@@ -37,7 +37,17 @@ TColor ResolveSchemeColor(TColor Color) {
     return IsSystemColor(Color) ? SchemeColor(SystemColorIndex(Color)) : Color;
 }
 
-TPaintBox::TPaintBox(Fl_Group* Parent) : Fl_Widget(0, 0, 0, 0) {
+const TFont& EditionFont() {
+    static const TFont font = [] {
+        TFont f;
+        f.SetColor(LightSystemColor(COLOR_WINDOWTEXT));
+        return f;
+    }();
+    return font;
+}
+
+TPaintBox::TPaintBox(Fl_Group* Parent)
+    : Fl_Widget(0, 0, 0, 0), FFont(EditionFont()), FCanvasFont(EditionFont()) {
     // FLTK adds every new widget to the group being built; this one goes
     // where it is told, and nowhere without a parent.
     if (Fl_Group* current = parent()) current->remove(this);

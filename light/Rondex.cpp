@@ -43,11 +43,6 @@ void ShowDebugMessage(const TCollectionReport& Report) {
 // bound the first time a gauge asks, and again should anyone have unbound it.
 bool RendererBound() { return GdiPlusLoaded() || BindLinkedRenderer(); }
 
-const TFont& DefaultFont() {
-    static const TFont font;
-    return font;
-}
-
 // A box of the image, as fl_draw_image reads it.
 struct TImagePart {
     const TBitmap* Image;
@@ -109,10 +104,10 @@ TColor TRondex::Color() const {
     return FControl ? FControl->Color() : LightSystemColor(COLOR_BTNFACE);
 }
 
-const TFont& TRondex::Font() const { return FControl ? FControl->Font() : DefaultFont(); }
+const TFont& TRondex::Font() const { return FControl ? FControl->Font() : EditionFont(); }
 
 const TFont& TRondex::CaptionMeasureFont() const {
-    return FControl ? FControl->CanvasFont() : DefaultFont();
+    return FControl ? FControl->CanvasFont() : EditionFont();
 }
 
 void TRondex::Invalidate() {

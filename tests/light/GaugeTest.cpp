@@ -89,6 +89,19 @@ TEST(LightGauge, DefaultsDependOnWhetherItHasAParent) {
     }
 }
 
+// The edition writes system colours as 0x80000000 plus the index, its fonts'
+// window-text colour included.
+TEST(LightGauge, FontsWriteSystemColoursInThisEditionsEncoding) {
+    for (const bool parent : {true, false}) {
+        SCOPED_TRACE(parent ? "on a parent" : "without a parent");
+        TShownWindow window;
+        TRondex g(parent ? &window.Window() : nullptr);
+        EXPECT_EQ(g.Control()->Font().Color(), TColor(0x80000008));
+        EXPECT_EQ(g.Control()->CanvasFont().Color(), TColor(0x80000008));
+        EXPECT_EQ(g.Scale().Font().Color(), TColor(0x80000008));
+    }
+}
+
 TEST(LightGauge, PositionWaitsForANeedleAndIsClamped) {
     TShownWindow window;
     TRondex g(&window.Window());
