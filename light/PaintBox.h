@@ -42,7 +42,8 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
     // The control's font, and that of its drawing surface; both start as
-    // EditionFont. Changing them repaints nothing.
+    // EditionFont. Changing them repaints nothing; their misuse is reported
+    // the edition's way (light/Collection.h).
     TFont& Font() { return FFont; }
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& Value) { FFont.Assign(Value); }

@@ -133,7 +133,9 @@ TSystemColors TRondex::CurrentSystemColors() const {
 
 bool TRondex::AntiAliased() const { return UseGDIPlus() && RendererBound(); }
 
-void TRondex::ReportMisuse(const TCollectionReport& Report) const {
+void TRondex::ReportMisuse(const TCollectionReport& Report) const { light::ReportMisuse(Report); }
+
+void ReportMisuse(const TCollectionReport& Report) {
     // A copy: the handler may install another one.
     const TCollectionReporter reporter = EditionReporter();
     if (reporter)

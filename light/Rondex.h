@@ -17,6 +17,7 @@
 #include "core/Export.h"
 #include "core/Interaction.h"
 #include "core/RondexBase.h"
+#include "light/Collection.h"
 #include "light/PaintBox.h"
 
 #include <FL/Fl_Group.H>
@@ -108,10 +109,12 @@ private:
     Extended FLastFrame = 0;
 };
 
-// How this edition reports misuse of a gauge's collections. The default
-// shows a modal message box captioned "String-Debug" with the report's text
-// and returns once the user has closed it. An empty function restores the
-// default. Returns the handler installed before.
+// How this edition reports misuse: of a gauge's collections, fonts and
+// picture, of its control's fonts, and of the collections of
+// light/Collection.h. The default shows a modal message box captioned
+// "String-Debug" with the report's text and returns once the user has closed
+// it. An empty function restores the default. Returns the handler installed
+// before.
 RONDEX_EXPORT TCollectionReporter SetReporter(TCollectionReporter Reporter);
 
 } // namespace rondex::light
