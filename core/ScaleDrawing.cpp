@@ -921,7 +921,7 @@ void TScale::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::
     const auto extent = [](std::int32_t From, std::int32_t To) { return std::int64_t(To) - From; };
     // So is one drawn in system colours that have since changed.
     const TRect pixels = Canvas.Scale().Map(Rect);
-    const TSystemColors colors = FGauge ? FGauge->CurrentSystemColors() : FSystemColors;
+    const TSystemColorSet colors = FGauge ? FGauge->CurrentSystemColors() : FSystemColors;
     const bool stale = FDirty || FBuffer.UnitWidth() != extent(Rect.Left, Rect.Right) ||
                        FBuffer.UnitHeight() != extent(Rect.Top, Rect.Bottom) ||
                        FBuffer.Width() != extent(pixels.Left, pixels.Right) ||

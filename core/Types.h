@@ -36,7 +36,7 @@ enum : int {
 
 // The RGB values of those five, in that order, as an edition resolves them
 // at one moment: what a cached image drawn in system colours depends on.
-using TSystemColors = std::array<TColor, 5>;
+using TSystemColorSet = std::array<TColor, 5>;
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;

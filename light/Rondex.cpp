@@ -126,7 +126,7 @@ void TRondex::InvalidateNeedleArea(const TRect& Before, const TRect& After) {
     }
 }
 
-TSystemColors TRondex::CurrentSystemColors() const {
+TSystemColorSet TRondex::CurrentSystemColors() const {
     return {SchemeColor(COLOR_WINDOW), SchemeColor(COLOR_WINDOWTEXT), SchemeColor(COLOR_BTNFACE),
             SchemeColor(COLOR_BTNSHADOW), SchemeColor(COLOR_BTNHIGHLIGHT)};
 }

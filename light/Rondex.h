@@ -53,7 +53,7 @@ public:
     TColor EncodeSystemColor(int Index) const override { return LightSystemColor(Index); }
     // FLTK's scheme, or the classic table before a display is open: either
     // may change without the gauge being told.
-    TSystemColors CurrentSystemColors() const override;
+    TSystemColorSet CurrentSystemColors() const override;
     bool AntiAliased() const override;
     TColor AntiAliasedBackground() const override { return Scale().Color(); }
     bool PicturesHonourTransparency() const override { return false; }
