@@ -11,6 +11,13 @@
 
 namespace rondex {
 
+void TReportOwner::Report(const TCollectionReport& Report) const {
+    if (FOwner)
+        FOwner->Report(Report);
+    else
+        DeliverCollectionReport(Report);
+}
+
 void TFont::SetName(const std::string& Value) {
     if (Value == FName) return;
     FName = Value;

@@ -26,6 +26,22 @@ struct TPixelBuffer;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// The object that takes the misuse reports of a font or picture it holds, so
+// that they go where its own go. A copy of the font belongs to no one, so the
+// owner is not copied with it.
+class RONDEX_EXPORT TReportOwner {
+public:
+    TReportOwner() = default;
+    TReportOwner(const TReportOwner&) {}
+    TReportOwner& operator=(const TReportOwner&) { return *this; }
+    void Set(const TPersistent* Owner) { FOwner = Owner; }
+    // To the owner, or without one to the process-wide reporter.
+    void Report(const TCollectionReport& Report) const;
+
+private:
+    const TPersistent* FOwner = nullptr;
+};
+
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = std::uint8_t;
 
@@ -51,6 +67,11 @@ public:
 
     TNotifyEvent OnChange;
 
+    // Where this font's misuse reports go: Owner's, or the process-wide
+    // reporter's (the default).
+    void SetReportOwner(const TPersistent* Owner) { FReportOwner.Set(Owner); }
+    void Report(const TCollectionReport& Report) const override { FReportOwner.Report(Report); }
+
     friend bool operator==(const TFont& a, const TFont& b) {
         return a.FName == b.FName && a.FHeight == b.FHeight && a.FStyle == b.FStyle &&
                a.FColor == b.FColor;
@@ -66,6 +87,7 @@ private:
     std::int32_t FHeight = -11;
     TFontStyles FStyle = 0;
     TColor FColor = clWindowText;
+    TReportOwner FReportOwner;
 };
 
 // How many pixels one unit of the coordinates a canvas is drawn in covers,
@@ -217,12 +239,17 @@ public:
 
     TNotifyEvent OnChange;
 
+    // As TFont's.
+    void SetReportOwner(const TPersistent* Owner) { FReportOwner.Set(Owner); }
+    void Report(const TCollectionReport& Report) const override { FReportOwner.Report(Report); }
+
 protected:
     void AssignTo(TPersistent& Dest) const override;
 
 private:
     void Changed();
     std::unique_ptr<TGraphic> FGraphic;
+    TReportOwner FReportOwner;
 };
 
 // The classic families the gauge's settings name ("MS Sans Serif", "Arial",

@@ -280,7 +280,8 @@ void TRondexBase::Paint(TCanvas& Canvas, const TRect& ClientRect) {
 TRondexBase::TLayerKey TRondexBase::LayerKey(const TRect& ClientRect,
                                               const TPixelScale& Scale) const {
     return {ClientRect,       ResolveColor(FBevelHighLightColor), ResolveColor(FBevelShadowColor),
-            ResolveColor(Color()), FBevelOuter, FBevelInner, FBevelWidth, FBorderWidth, Scale};
+            ResolveColor(Color()), FBevelOuter, FBevelInner, FBevelWidth, FBorderWidth, Scale,
+            CurrentSystemColors()};
 }
 
 TRect TRondexBase::FramedArea(const TRect& ClientRect) const {

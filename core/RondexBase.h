@@ -136,6 +136,11 @@ public:
     virtual bool IsLoading() const { return false; }
     // The RGB value (0x00BBGGRR) of the system colour with this index.
     virtual TColor SystemColor(int Index) const;
+    // The system colours as they resolve now. The cached images are drawn
+    // again when these differ from the ones they were drawn in; an edition
+    // that marks the scale stale itself whenever they change (as the Qt
+    // edition does on a palette change) keeps this constant.
+    virtual TSystemColorSet CurrentSystemColors() const { return {}; }
     // The form this edition writes a system colour in.
     virtual TColor EncodeSystemColor(int Index) const { return FullSystemColor(Index); }
     // The value text of a scale label: fixed notation with Decimals digits
@@ -240,6 +245,7 @@ private:
         TBevelCut Outer = bvNone, Inner = bvNone;
         std::int32_t BevelWidth = 0, BorderWidth = 0;
         TPixelScale Scale;
+        TSystemColorSet SystemColors{};
         friend bool operator==(const TLayerKey&, const TLayerKey&) = default;
     };
     TLayerKey LayerKey(const TRect& ClientRect, const TPixelScale& Scale) const;

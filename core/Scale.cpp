@@ -151,6 +151,8 @@ TScale::TScale(TRondexBase& Gauge)
     : FColor(Gauge.Color()), FGauge(&Gauge), FTicksMajor(&Gauge), FTicksMinor(&Gauge),
       FZones(&Gauge) {
     FFont.Assign(Gauge.Font());
+    FFont.SetReportOwner(this);
+    FPicture.SetReportOwner(this);
     FFont.OnChange = [this](TObject*) { FontChanged(); };
     FPicture.OnChange = [this](TObject*) { PictureChanged(); };
 }

@@ -237,6 +237,8 @@ private:
     std::int32_t FWidth = 10;
     TZones FZones;
     std::string FCaption;
+    // The gauge's system colours as they resolved for the last rebuild.
+    TSystemColorSet FSystemColors{};
     // With soAutoLabels: the caption's box before it was moved off the
     // needles and how far it was moved, as of the last rebuild, so a paint can
     // tell whether a needle's move asks for another.

@@ -919,15 +919,19 @@ void TScale::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::
     // that resized the drawing area said so.
     // In 64 bits: frames wider than the control leave Left far past Right.
     const auto extent = [](std::int32_t From, std::int32_t To) { return std::int64_t(To) - From; };
+    // So is one drawn in system colours that have since changed.
     const TRect pixels = Canvas.Scale().Map(Rect);
+    const TSystemColorSet colors = FGauge ? FGauge->CurrentSystemColors() : FSystemColors;
     const bool stale = FDirty || FBuffer.UnitWidth() != extent(Rect.Left, Rect.Right) ||
                        FBuffer.UnitHeight() != extent(Rect.Top, Rect.Bottom) ||
                        FBuffer.Width() != extent(pixels.Left, pixels.Right) ||
-                       FBuffer.Height() != extent(pixels.Top, pixels.Bottom) || CaptionMoved();
+                       FBuffer.Height() != extent(pixels.Top, pixels.Bottom) ||
+                       colors != FSystemColors || CaptionMoved();
     if (stale && !Rect.IsEmpty() && FGauge) {
         // A step that throws leaves the image stale and uncopied.
         TScalePainter(*this, Canvas, Rect, StartAngle, CenterX, CenterY, DialRadius).Rebuild();
         FDirty = false;
+        FSystemColors = colors;
     }
     Canvas.SetCopyMode(cmSrcCopy);
     Canvas.Draw(Rect.Left, Rect.Top, FBuffer);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 
@@ -32,6 +33,10 @@ enum : int {
     COLOR_BTNSHADOW = 0x10,
     COLOR_BTNHIGHLIGHT = 0x14,
 };
+
+// The RGB values of those five, in that order, as an edition resolves them
+// at one moment: what a cached image drawn in system colours depends on.
+using TSystemColorSet = std::array<TColor, 5>;
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;

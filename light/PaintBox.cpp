@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "light/PaintBox.h"
 
+#include "light/Collection.h"
+
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <FL/Fl.H>
@@ -37,7 +39,19 @@ TColor ResolveSchemeColor(TColor Color) {
     return IsSystemColor(Color) ? SchemeColor(SystemColorIndex(Color)) : Color;
 }
 
-TPaintBox::TPaintBox(Fl_Group* Parent) : Fl_Widget(0, 0, 0, 0) {
+const TFont& EditionFont() {
+    static const TFont font = [] {
+        TFont f;
+        f.SetColor(LightSystemColor(COLOR_WINDOWTEXT));
+        return f;
+    }();
+    return font;
+}
+
+TPaintBox::TPaintBox(Fl_Group* Parent)
+    : Fl_Widget(0, 0, 0, 0), FFont(EditionFont()), FCanvasFont(EditionFont()) {
+    FFont.SetReportOwner(&EditionReportOwner());
+    FCanvasFont.SetReportOwner(&EditionReportOwner());
     // FLTK adds every new widget to the group being built; this one goes
     // where it is told, and nowhere without a parent.
     if (Fl_Group* current = parent()) current->remove(this);

@@ -26,6 +26,10 @@ RONDEX_EXPORT TColor SchemeColor(int Index);
 // Any colour to RGB, system colours through SchemeColor.
 RONDEX_EXPORT TColor ResolveSchemeColor(TColor Color);
 
+// TFont's defaults, its window-text colour written as this edition writes
+// system colours (0x80000008).
+RONDEX_EXPORT const TFont& EditionFont();
+
 class RONDEX_EXPORT TPaintBox : public Fl_Widget {
 public:
     // On Parent (which then owns it and frees it with itself), at its
@@ -38,7 +42,8 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
     // The control's font, and that of its drawing surface; both start as
-    // TFont's defaults. Changing them repaints nothing.
+    // EditionFont. Changing them repaints nothing; their misuse is reported
+    // the edition's way (light/Collection.h).
     TFont& Font() { return FFont; }
     const TFont& Font() const { return FFont; }
     void SetFont(const TFont& Value) { FFont.Assign(Value); }

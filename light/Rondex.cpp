@@ -43,11 +43,6 @@ void ShowDebugMessage(const TCollectionReport& Report) {
 // bound the first time a gauge asks, and again should anyone have unbound it.
 bool RendererBound() { return GdiPlusLoaded() || BindLinkedRenderer(); }
 
-const TFont& DefaultFont() {
-    static const TFont font;
-    return font;
-}
-
 // A box of the image, as fl_draw_image reads it.
 struct TImagePart {
     const TBitmap* Image;
@@ -109,10 +104,10 @@ TColor TRondex::Color() const {
     return FControl ? FControl->Color() : LightSystemColor(COLOR_BTNFACE);
 }
 
-const TFont& TRondex::Font() const { return FControl ? FControl->Font() : DefaultFont(); }
+const TFont& TRondex::Font() const { return FControl ? FControl->Font() : EditionFont(); }
 
 const TFont& TRondex::CaptionMeasureFont() const {
-    return FControl ? FControl->CanvasFont() : DefaultFont();
+    return FControl ? FControl->CanvasFont() : EditionFont();
 }
 
 void TRondex::Invalidate() {
@@ -131,9 +126,16 @@ void TRondex::InvalidateNeedleArea(const TRect& Before, const TRect& After) {
     }
 }
 
+TSystemColorSet TRondex::CurrentSystemColors() const {
+    return {SchemeColor(COLOR_WINDOW), SchemeColor(COLOR_WINDOWTEXT), SchemeColor(COLOR_BTNFACE),
+            SchemeColor(COLOR_BTNSHADOW), SchemeColor(COLOR_BTNHIGHLIGHT)};
+}
+
 bool TRondex::AntiAliased() const { return UseGDIPlus() && RendererBound(); }
 
-void TRondex::ReportMisuse(const TCollectionReport& Report) const {
+void TRondex::ReportMisuse(const TCollectionReport& Report) const { light::ReportMisuse(Report); }
+
+void ReportMisuse(const TCollectionReport& Report) {
     // A copy: the handler may install another one.
     const TCollectionReporter reporter = EditionReporter();
     if (reporter)

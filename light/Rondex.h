@@ -17,6 +17,7 @@
 #include "core/Export.h"
 #include "core/Interaction.h"
 #include "core/RondexBase.h"
+#include "light/Collection.h"
 #include "light/PaintBox.h"
 
 #include <FL/Fl_Group.H>
@@ -50,6 +51,9 @@ public:
     void Invalidate() override;
     TColor SystemColor(int Index) const override { return SchemeColor(Index); }
     TColor EncodeSystemColor(int Index) const override { return LightSystemColor(Index); }
+    // FLTK's scheme, or the classic table before a display is open: either
+    // may change without the gauge being told.
+    TSystemColorSet CurrentSystemColors() const override;
     bool AntiAliased() const override;
     TColor AntiAliasedBackground() const override { return Scale().Color(); }
     bool PicturesHonourTransparency() const override { return false; }
@@ -105,10 +109,12 @@ private:
     Extended FLastFrame = 0;
 };
 
-// How this edition reports misuse of a gauge's collections. The default
-// shows a modal message box captioned "String-Debug" with the report's text
-// and returns once the user has closed it. An empty function restores the
-// default. Returns the handler installed before.
+// How this edition reports misuse: of a gauge's collections, fonts and
+// picture, of its control's fonts, and of the collections of
+// light/Collection.h. The default shows a modal message box captioned
+// "String-Debug" with the report's text and returns once the user has closed
+// it. An empty function restores the default. Returns the handler installed
+// before.
 RONDEX_EXPORT TCollectionReporter SetReporter(TCollectionReporter Reporter);
 
 } // namespace rondex::light

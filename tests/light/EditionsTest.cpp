@@ -185,17 +185,23 @@ TEST(TwoEditions, EachReportsMisuseItsOwnWay) {
     TRecordingReporter reporter;
     EXPECT_THROW(qt.Needles().Items(7), EListError);
     EXPECT_THROW(qt.Scale().Assign(qt.Needles()), EConvertError);
+    EXPECT_THROW(qt.Scale().Font().Assign(nullptr), EConvertError);
+    EXPECT_THROW(qt.Scale().Picture().Assign(&qt.Scale()), EConvertError);
 
     // The lightweight edition tells and goes on, with a stand-in needle.
     EXPECT_EQ(fl.Needles().Items(7).Collection(), nullptr);
     fl.Scale().Zones().Delete(2);
     fl.Scale().Assign(fl.Needles());
     fl.Needles().Items(0).Center().Assign(fl.Scale().TicksMajor());
+    fl.Scale().Font().Assign(nullptr);
+    fl.Scale().Picture().Assign(&fl.Scale());
     const std::vector<std::string> expected = {
         "List index out of bounds (%d) 7",
         "List index out of bounds (%d) 2",
         "Cannot assign a %s to a %s TNeedles to TScale",
         "Cannot assign a %s to a %s TTicks to TNeedleCenter",
+        "Cannot assign a %s to a %s nil to TFont",
+        "Cannot assign a %s to a %s TScale to TPicture",
     };
     EXPECT_EQ(reporter.Texts, expected);
 }

@@ -6,9 +6,11 @@
 #include "LightTestSupport.h"
 
 #include "light/CairoCanvas.h"
+#include "render/DynamicGDIPlusAPI.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
+#include <FL/x.H>
 
 #include <clocale>
 #include <cmath>
@@ -17,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -83,6 +86,19 @@ TEST(LightGauge, DefaultsDependOnWhetherItHasAParent) {
             EXPECT_EQ(g.Needles().Items(0).Center().Color(), TColor(0x80000010));
         }
         EXPECT_TRUE(g.Scale().Dirty());
+    }
+}
+
+// The edition writes system colours as 0x80000000 plus the index, its fonts'
+// window-text colour included.
+TEST(LightGauge, FontsWriteSystemColoursInThisEditionsEncoding) {
+    for (const bool parent : {true, false}) {
+        SCOPED_TRACE(parent ? "on a parent" : "without a parent");
+        TShownWindow window;
+        TRondex g(parent ? &window.Window() : nullptr);
+        EXPECT_EQ(g.Control()->Font().Color(), TColor(0x80000008));
+        EXPECT_EQ(g.Control()->CanvasFont().Color(), TColor(0x80000008));
+        EXPECT_EQ(g.Scale().Font().Color(), TColor(0x80000008));
     }
 }
 
@@ -226,6 +242,48 @@ TEST(LightGauge, WhatRebuildsTheScaleImageAndWhatOnlyRepaints) {
     }
     // The last rebuild was for 150 x 120 less the frames.
     EXPECT_EQ(g.Scale().Buffer().Width(), 150 - 2 * 3 - 2 * 2 - 2 * 3);
+}
+
+// The scale image holds its system colours as FLTK answered when it was
+// drawn; a paint once FLTK answers otherwise draws it again, though nothing
+// the gauge was told has changed.
+TEST(LightGauge, TheScaleImageIsDrawnAgainInTheSchemesCurrentColours) {
+    // Inside the frames, below the dial: the scale image's background.
+    const QPoint inside(100, 190);
+    {
+        SCOPED_TRACE("rendered before a display was open");
+        TShownWindow window;
+        TRondex g(&window.Window());
+        // Whether FLTK has a display is all the gauge goes by.
+        Display* const display = std::exchange(fl_display, nullptr);
+        const TBitmap before = g.RenderToImage(200, 200);
+        fl_display = display;
+        ASSERT_EQ(before.Pixel(inside.x(), inside.y()) | 0xFF000000u,
+                  Rgb(ClassicSystemColor(COLOR_BTNFACE)));
+        ASSERT_NE(light::SchemeColor(COLOR_BTNFACE), ClassicSystemColor(COLOR_BTNFACE));
+        EXPECT_EQ(window.Snapshot().pixel(inside), Rgb(light::SchemeColor(COLOR_BTNFACE)));
+    }
+    {
+        SCOPED_TRACE("the scheme changed while it was shown");
+        TShownWindow window;
+        TProbe g(&window.Window());
+        window.Snapshot();
+        const int rebuilds = g.Rebuilds;
+        uchar r = 0, gr = 0, b = 0;
+        Fl::get_color(FL_BACKGROUND_COLOR, r, gr, b);
+        Fl::set_color(FL_BACKGROUND_COLOR, 0xD4, 0xD0, 0xC8);
+        g.Control()->redraw();
+        const QImage shown = window.Snapshot();
+        Fl::set_color(FL_BACKGROUND_COLOR, r, gr, b);
+        EXPECT_EQ(shown.pixel(inside), qRgb(0xD4, 0xD0, 0xC8));
+        EXPECT_EQ(g.Rebuilds, rebuilds + 1);
+        // Back in the old colours, and nothing else changes: no more rebuilds.
+        g.Control()->redraw();
+        window.Snapshot();
+        g.Control()->redraw();
+        window.Snapshot();
+        EXPECT_EQ(g.Rebuilds, rebuilds + 2);
+    }
 }
 
 TEST(LightGauge, AControlAlignedToItsClientFillsTheParentAndFollowsIt) {
