@@ -227,89 +227,83 @@ void TCustomRondex::paintEvent(QPaintEvent* Event) {
     // The edge lies outside the client area, which a needle never leaves.
     if (BorderStyle() == bsSingle && !client.contains(Event->region().boundingRect()))
         PaintSunkenEdge(painter, rect());
-    if (client.isEmpty()) return;
-    const TRect area{0, 0, client.width(), client.height()};
-
     // Exceptions must not cross Qt's event loop; a failed paint leaves the
     // scale image stale, so the next paint tries again.
     try {
-        // The exposed boxes in client coordinates; a needle move exposes
-        // where the needle was and where it is.
-        const QRegion exposed = Event->region().translated(-client.topLeft()) &
-                                QRect(0, 0, client.width(), client.height());
-        std::vector<TRect> parts;
-        parts.reserve(std::size_t(exposed.rectCount()));
-        for (const QRect& r : exposed)
-            parts.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
-        if (parts.empty()) return;
-        const qreal ratio = PixelDensity(painter);
-        const auto direct = BackingStorePixels(painter, client, ratio);
-        painter.translate(client.topLeft());
-        if (ratio != 1) {
-            // Both passes draw the layers and the needles at the screen's
-            // pixels, in a back buffer of them, which then shows only the
-            // exposed parts: a needle move stays a partial repaint.
-            const TRect pixels = ClientPixels(client, ratio);
-            FBackBuffer.SetScaledSize(area.Right, area.Bottom, pixels.Width(), pixels.Height());
-            {
-                TQtCanvas canvas(FBackBuffer);
-                PaintParts(canvas, area, parts.data(), int(parts.size()));
-            }
-            QImage shown = WrapBitmap(FBackBuffer);
-            if (!direct) {
-                painter.drawImage(QRect(0, 0, area.Right, area.Bottom), shown);
-                return;
-            }
-            TQtCanvas canvas(painter, direct);
-            for (const TRect& part : parts) canvas.DrawPart(part.Left, part.Top, FBackBuffer, part);
-            return;
-        }
-        if (!AntiAliased() && !direct) {
-            // A scaled painter draws the scale and needles sharper than a
-            // scaled copy of the layer would show them. The parent's
-            // background needs pixels to land on.
-            if (!(FParentBackground && Scale().Dirty())) {
-                TQtCanvas canvas(painter);
-                return Paint(canvas, area);
-            }
-            FBackBuffer.SetSize(area.Right, area.Bottom);
-            {
-                TQtCanvas canvas(FBackBuffer);
-                Paint(canvas, area);
-            }
-            painter.drawImage(QPoint(0, 0), WrapBitmap(FBackBuffer));
-            return;
-        }
-        if (!AntiAliased()) {
-            // The painter keeps the needles to the exposed region; the layer
-            // is copied part by part.
-            TQtCanvas canvas(painter, direct);
-            PaintParts(canvas, area, parts.data(), int(parts.size()));
-            return;
-        }
-        // The renderer would not draw the same pixels on a surface cut to
-        // the exposed parts, so it draws on a surface of the whole client:
-        // the device's own pixels where every needle it draws lies inside
-        // the exposed parts, which are repainted anyway; else the whole
-        // back buffer, whose parts alone are shown.
-        if (direct && NeedlesWithin(area, parts.data(), int(parts.size()))) {
-            TQtCanvas canvas(painter, direct);
-            PaintParts(canvas, area, parts.data(), int(parts.size()));
-            return;
-        }
-        FBackBuffer.SetSize(area.Right, area.Bottom);
-        {
-            TQtCanvas canvas(FBackBuffer);
-            PaintParts(canvas, area, parts.data(), int(parts.size()));
-        }
-        if (!direct) {
-            painter.drawImage(QPoint(0, 0), WrapBitmap(FBackBuffer));
-            return;
-        }
-        TQtCanvas canvas(painter, direct);
-        for (const TRect& part : parts) canvas.DrawPart(part.Left, part.Top, FBackBuffer, part);
+        PaintClient(painter, client, Event->region());
     } catch (...) {
     }
+}
+
+std::vector<TRect> TCustomRondex::ExposedParts(const QRegion& Exposed, const QRect& Client) {
+    const QRegion inside =
+        Exposed.translated(-Client.topLeft()) & QRect(0, 0, Client.width(), Client.height());
+    std::vector<TRect> parts;
+    parts.reserve(std::size_t(inside.rectCount()));
+    for (const QRect& r : inside)
+        parts.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    return parts;
+}
+
+TCustomRondex::TPaintRoute TCustomRondex::PaintRouteFor(qreal Ratio, bool Direct, const TRect& Area,
+                                                        const std::vector<TRect>& Parts) {
+    // Both passes draw the layers and the needles at the screen's pixels, in
+    // a back buffer of them, which then shows only the exposed parts: a
+    // needle move stays a partial repaint.
+    if (Ratio != 1) return {true, true};
+    // The renderer would not draw the same pixels on a surface cut to the
+    // exposed parts, so it draws on a surface of the whole client: the
+    // device's own pixels where every needle it draws lies inside the
+    // exposed parts, which are repainted anyway; else the whole back buffer,
+    // whose parts alone are shown.
+    if (AntiAliased())
+        return {true, !(Direct && NeedlesWithin(Area, Parts.data(), int(Parts.size())))};
+    // The painter keeps the needles to the exposed region; the layer is
+    // copied part by part.
+    if (Direct) return {true, false};
+    // A scaled painter draws the scale and needles sharper than a scaled copy
+    // of the layer would show them. The parent's background needs pixels to
+    // land on.
+    return {false, FParentBackground && Scale().Dirty()};
+}
+
+void TCustomRondex::PaintClient(QPainter& Painter, const QRect& Client, const QRegion& Exposed) {
+    // A needle move exposes where the needle was and where it is.
+    const std::vector<TRect> parts = ExposedParts(Exposed, Client);
+    if (parts.empty()) return;
+    const TRect area{0, 0, Client.width(), Client.height()};
+    const qreal ratio = PixelDensity(Painter);
+    const auto direct = BackingStorePixels(Painter, Client, ratio);
+    Painter.translate(Client.topLeft());
+    const TPaintRoute route = PaintRouteFor(ratio, direct.has_value(), area, parts);
+    // The steps: the back buffer at the device's pixels, the gauge drawn
+    // from its layer or anew, and the back buffer shown.
+    if (route.Buffered) {
+        const TRect pixels = ClientPixels(Client, ratio);
+        FBackBuffer.SetScaledSize(area.Right, area.Bottom, pixels.Width(), pixels.Height());
+    }
+    {
+        std::optional<TQtCanvas> canvas;
+        if (route.Buffered)
+            canvas.emplace(FBackBuffer);
+        else
+            canvas.emplace(Painter, direct);
+        if (route.Layered)
+            PaintParts(*canvas, area, parts.data(), int(parts.size()));
+        else
+            Paint(*canvas, area);
+    }
+    if (route.Buffered) ShowBackBuffer(Painter, direct, area, parts);
+}
+
+void TCustomRondex::ShowBackBuffer(QPainter& Painter, const std::optional<TPixelBuffer>& Direct,
+                                   const TRect& Area, const std::vector<TRect>& Parts) {
+    if (!Direct) {
+        Painter.drawImage(QRect(0, 0, Area.Right, Area.Bottom), WrapBitmap(FBackBuffer));
+        return;
+    }
+    TQtCanvas canvas(Painter, Direct);
+    for (const TRect& part : Parts) canvas.DrawPart(part.Left, part.Top, FBackBuffer, part);
 }
 
 namespace {
