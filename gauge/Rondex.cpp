@@ -221,21 +221,11 @@ qreal TCustomRondex::PixelDensity(QPainter& Painter) {
     return ratio;
 }
 
-void TCustomRondex::paintEvent(QPaintEvent* Event) {
-    QPainter painter(this);
-    const QRect client = contentsRect();
-    // The edge lies outside the client area, which a needle never leaves.
-    if (BorderStyle() == bsSingle && !client.contains(Event->region().boundingRect()))
-        PaintSunkenEdge(painter, rect());
-    // Exceptions must not cross Qt's event loop; a failed paint leaves the
-    // scale image stale, so the next paint tries again.
-    try {
-        PaintClient(painter, client, Event->region());
-    } catch (...) {
-    }
-}
+namespace {
 
-std::vector<TRect> TCustomRondex::ExposedParts(const QRegion& Exposed, const QRect& Client) {
+// The boxes of Exposed (widget coordinates) within Client, in client
+// coordinates.
+std::vector<TRect> ExposedParts(const QRegion& Exposed, const QRect& Client) {
     const QRegion inside =
         Exposed.translated(-Client.topLeft()) & QRect(0, 0, Client.width(), Client.height());
     std::vector<TRect> parts;
@@ -245,8 +235,18 @@ std::vector<TRect> TCustomRondex::ExposedParts(const QRegion& Exposed, const QRe
     return parts;
 }
 
-TCustomRondex::TPaintRoute TCustomRondex::PaintRouteFor(qreal Ratio, bool Direct, const TRect& Area,
-                                                        const std::vector<TRect>& Parts) {
+// How a paint reaches the device. Layered: the layer's exposed parts and the
+// needles over them (PaintParts), else everything drawn anew (Paint).
+// Buffered: in the back buffer, at the device's pixels, then shown; else on
+// the device itself.
+struct TPaintRoute {
+    bool Layered, Buffered;
+};
+
+// The route of a paint of Gauge at Ratio, of the Parts of Area, with the
+// device's own pixels at hand (Direct) or not.
+TPaintRoute RouteOf(TCustomRondex& Gauge, qreal Ratio, bool Direct, const TRect& Area,
+                    const std::vector<TRect>& Parts) {
     // Both passes draw the layers and the needles at the screen's pixels, in
     // a back buffer of them, which then shows only the exposed parts: a
     // needle move stays a partial repaint.
@@ -256,54 +256,68 @@ TCustomRondex::TPaintRoute TCustomRondex::PaintRouteFor(qreal Ratio, bool Direct
     // device's own pixels where every needle it draws lies inside the
     // exposed parts, which are repainted anyway; else the whole back buffer,
     // whose parts alone are shown.
-    if (AntiAliased())
-        return {true, !(Direct && NeedlesWithin(Area, Parts.data(), int(Parts.size())))};
+    if (Gauge.AntiAliased())
+        return {true, !(Direct && Gauge.NeedlesWithin(Area, Parts.data(), int(Parts.size())))};
     // The painter keeps the needles to the exposed region; the layer is
     // copied part by part.
     if (Direct) return {true, false};
     // A scaled painter draws the scale and needles sharper than a scaled copy
     // of the layer would show them. The parent's background needs pixels to
     // land on.
-    return {false, FParentBackground && Scale().Dirty()};
+    return {false, Gauge.ParentBackground() && Gauge.Scale().Dirty()};
 }
 
-void TCustomRondex::PaintClient(QPainter& Painter, const QRect& Client, const QRegion& Exposed) {
-    // A needle move exposes where the needle was and where it is.
-    const std::vector<TRect> parts = ExposedParts(Exposed, Client);
-    if (parts.empty()) return;
-    const TRect area{0, 0, Client.width(), Client.height()};
-    const qreal ratio = PixelDensity(Painter);
-    const auto direct = BackingStorePixels(Painter, Client, ratio);
-    Painter.translate(Client.topLeft());
-    const TPaintRoute route = PaintRouteFor(ratio, direct.has_value(), area, parts);
-    // The steps: the back buffer at the device's pixels, the gauge drawn
-    // from its layer or anew, and the back buffer shown.
-    if (route.Buffered) {
-        const TRect pixels = ClientPixels(Client, ratio);
-        FBackBuffer.SetScaledSize(area.Right, area.Bottom, pixels.Width(), pixels.Height());
-    }
-    {
-        std::optional<TQtCanvas> canvas;
-        if (route.Buffered)
-            canvas.emplace(FBackBuffer);
-        else
-            canvas.emplace(Painter, direct);
-        if (route.Layered)
-            PaintParts(*canvas, area, parts.data(), int(parts.size()));
-        else
-            Paint(*canvas, area);
-    }
-    if (route.Buffered) ShowBackBuffer(Painter, direct, area, parts);
-}
-
-void TCustomRondex::ShowBackBuffer(QPainter& Painter, const std::optional<TPixelBuffer>& Direct,
-                                   const TRect& Area, const std::vector<TRect>& Parts) {
+// The Parts of Buffer straight into the device's pixels, or all of it
+// through the painter over Area.
+void ShowBuffer(QPainter& Painter, const std::optional<TPixelBuffer>& Direct, const TBitmap& Buffer,
+                const TRect& Area, const std::vector<TRect>& Parts) {
     if (!Direct) {
-        Painter.drawImage(QRect(0, 0, Area.Right, Area.Bottom), WrapBitmap(FBackBuffer));
+        Painter.drawImage(QRect(0, 0, Area.Right, Area.Bottom), WrapBitmap(Buffer));
         return;
     }
     TQtCanvas canvas(Painter, Direct);
-    for (const TRect& part : Parts) canvas.DrawPart(part.Left, part.Top, FBackBuffer, part);
+    for (const TRect& part : Parts) canvas.DrawPart(part.Left, part.Top, Buffer, part);
+}
+
+} // namespace
+
+void TCustomRondex::paintEvent(QPaintEvent* Event) {
+    QPainter painter(this);
+    const QRect client = contentsRect();
+    // The edge lies outside the client area, which a needle never leaves.
+    if (BorderStyle() == bsSingle && !client.contains(Event->region().boundingRect()))
+        PaintSunkenEdge(painter, rect());
+    // Exceptions must not cross Qt's event loop; a failed paint leaves the
+    // scale image stale, so the next paint tries again.
+    try {
+        // A needle move exposes where the needle was and where it is.
+        const std::vector<TRect> parts = ExposedParts(Event->region(), client);
+        if (parts.empty()) return;
+        const TRect area{0, 0, client.width(), client.height()};
+        const qreal ratio = PixelDensity(painter);
+        const auto direct = BackingStorePixels(painter, client, ratio);
+        painter.translate(client.topLeft());
+        // One route, its steps taken or not: the back buffer at the device's
+        // pixels, the gauge drawn from its layer or anew, the buffer shown.
+        const TPaintRoute route = RouteOf(*this, ratio, direct.has_value(), area, parts);
+        if (route.Buffered) {
+            const TRect pixels = ClientPixels(client, ratio);
+            FBackBuffer.SetScaledSize(area.Right, area.Bottom, pixels.Width(), pixels.Height());
+        }
+        {
+            std::optional<TQtCanvas> canvas;
+            if (route.Buffered)
+                canvas.emplace(FBackBuffer);
+            else
+                canvas.emplace(painter, direct);
+            if (route.Layered)
+                PaintParts(*canvas, area, parts.data(), int(parts.size()));
+            else
+                Paint(*canvas, area);
+        }
+        if (route.Buffered) ShowBuffer(painter, direct, FBackBuffer, area, parts);
+    } catch (...) {
+    }
 }
 
 namespace {

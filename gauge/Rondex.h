@@ -26,7 +26,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 class QAccessibleEvent;
 class QTimer;
@@ -305,26 +304,6 @@ private:
     // The device pixels of the client area Client at Ratio, from the
     // widget's origin.
     static TRect ClientPixels(const QRect& Client, qreal Ratio);
-    // How a paint reaches the device. Layered: the layer's exposed parts and
-    // the needles over them (PaintParts), else everything drawn anew
-    // (Paint). Buffered: in the back buffer, at the device's pixels, then
-    // shown; else on the device itself.
-    struct TPaintRoute {
-        bool Layered, Buffered;
-    };
-    // The route for a paint at Ratio of the Parts of Area, the device's
-    // pixels at hand or not (Direct).
-    TPaintRoute PaintRouteFor(qreal Ratio, bool Direct, const TRect& Area,
-                              const std::vector<TRect>& Parts);
-    // The boxes of Exposed (widget coordinates) within Client, in client
-    // coordinates.
-    static std::vector<TRect> ExposedParts(const QRegion& Exposed, const QRect& Client);
-    // The client's exposed parts, along their route.
-    void PaintClient(QPainter& Painter, const QRect& Client, const QRegion& Exposed);
-    // The back buffer's parts straight into the device's pixels, or all of
-    // it through the painter.
-    void ShowBackBuffer(QPainter& Painter, const std::optional<TPixelBuffer>& Direct,
-                        const TRect& Area, const std::vector<TRect>& Parts);
     void PaintSunkenEdge(QPainter& Painter, const QRect& Box);
     void PaintFocusFrame();
     // The contents rect as the gauge's client area, in widget coordinates.
