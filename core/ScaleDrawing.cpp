@@ -318,7 +318,7 @@ TPoint CaptionShift(const TScale& Scale, Extended StartAngle, std::int32_t CX, s
 
 } // namespace
 
-// --- The scale's marks on each surface -----------------------------------------
+// --- The scale's marks on each surface -------------------------------------
 
 void TPlainSurface::SetMarks(TColor Color, std::int32_t Width) {
     FMarkColor = Color;
@@ -395,7 +395,9 @@ void TAntiAliasedSurface::SetMarks(TColor Color, std::int32_t Width) {
     P.Pen->SetWidth(float(Width));
 }
 
-void TAntiAliasedSurface::FillImage() { P.Graphics->FillRectangle(*P.Brush, -1, -1, W + 2, H + 2); }
+void TAntiAliasedSurface::FillImage() {
+    P.Graphics->FillRectangle(*P.Brush, -1, -1, W + 2, H + 2);
+}
 
 void TAntiAliasedSurface::MarkLine(Extended X1, Extended Y1, Extended X2, Extended Y2) {
     P.Graphics->DrawLine(*P.Pen, float(X1), float(Y1), float(X2), float(Y2));
