@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A needle and its knob, drawn over the cached scale on every paint.
 #include "core/DrawingSupport.h"
+#include "core/DrawingSurface.h"
 #include "core/Needles.h"
 #include "render/CairoRaster.h"
 #include "render/DynamicGDIPlusOBJ.h"
@@ -16,20 +17,6 @@ namespace rondex {
 
 namespace {
 
-struct TNeedlePose {
-    std::int64_t X0, Y0; // pivot in control coordinates
-    std::int64_t L;      // length to the tip
-    Extended Angle;      // the needle's direction, in degrees
-    Extended C, S;       // cos and sin of the needle's direction
-    Extended PC, PS;     // cos and sin of the direction a quarter turn back
-    std::int32_t TipX(std::int64_t length) const {
-        return Round(Extended(X0) - Extended(length) * C);
-    }
-    std::int32_t TipY(std::int64_t length) const {
-        return Round(Extended(Y0) - Extended(length) * S);
-    }
-};
-
 // The knob's own calls, on the needle's pen: the same on the control and in
 // the knob's image.
 void DrawKnob(TCanvas& c, std::int64_t X, std::int64_t Y, std::int64_t r, TColor Brush) {
@@ -37,8 +24,12 @@ void DrawKnob(TCanvas& c, std::int64_t X, std::int64_t Y, std::int64_t r, TColor
     c.Ellipse(ClampToInt32(X - r), ClampToInt32(Y - r), ClampToInt32(X + r), ClampToInt32(Y + r));
 }
 
-void DrawPlain(const TNeedle& n, const TRondexBase& g, TCanvas& c, const TNeedlePose& p,
-               TKnobImage& KnobImage) {
+} // namespace
+
+void TPlainSurface::Needle(const TNeedle& n, const TNeedlePose& p, const TKnobCaches& Knobs) {
+    const TRondexBase& g = G;
+    TCanvas& c = C;
+    TKnobImage& KnobImage = Knobs.Plain;
     const TColor color = g.ResolveColor(n.Color());
     c.SetPenColor(color);
     c.SetPenStyle(psSolid);
@@ -80,21 +71,13 @@ void DrawPlain(const TNeedle& n, const TRondexBase& g, TCanvas& c, const TNeedle
     DrawKnob(c, p.X0, p.Y0, knob.Radius(), knobColor);
 }
 
-// Each draw makes its own graphics and gives it back: the renderer keeps none
-// of its objects past a pass. Making and freeing the surface and context
-// costs about 2k instructions a paint; cairo's scan conversion and span
-// blending of the line and its cap cost some 100k, in proportion to the rows
-// the needle crosses. A clip around the needle would not lessen that, as
-// cairo already scans only the rows and columns of the stroke's own outline,
-// and filling that outline ourselves would run the same scan converter.
-void DrawAntiAliased(const TNeedle& n, const TRondexBase& g, const TPixelBuffer& pixels,
-                     const TNeedlePose& p, TAntiAliasedKnob& Knob) {
-    // Created in this order and destroyed in the reverse one, also on error.
-    auto surface = std::make_unique<TGPGraphics>(pixels);
-    auto knobBrush = std::make_unique<TGPSolidBrush>(RendererColor(g, n.Center().Color()));
-    auto pen = std::make_unique<TGPPen>(RendererColor(g, n.Color()), float(n.Width()));
-
-    surface->SetSmoothingMode(4);
+void TAntiAliasedSurface::Needle(const TNeedle& n, const TNeedlePose& p, const TKnobCaches& Knobs) {
+    const TRondexBase& g = G;
+    const TPixelBuffer& pixels = FPixels;
+    TAntiAliasedKnob& Knob = Knobs.AntiAliased;
+    const auto& surface = P.Graphics;
+    const auto& knobBrush = P.Brush;
+    const auto& pen = P.Pen;
     if (n.Shape() == nsArrow) pen->SetEndCap(20);
     const TNeedleCenter& knob = n.Center();
     // A knob of the needle's own colour and width becomes a round start cap.
@@ -110,6 +93,25 @@ void DrawAntiAliased(const TNeedle& n, const TRondexBase& g, const TPixelBuffer&
         return;
     surface->FillEllipse(*knobBrush, x, y, d, d);
     surface->DrawEllipse(*pen, x, y, d, d);
+}
+
+namespace {
+
+// Each draw makes its own graphics and gives it back: the renderer keeps none
+// of its objects past a pass. Making and freeing the surface and context
+// costs about 2k instructions a paint; cairo's scan conversion and span
+// blending of the line and its cap cost some 100k, in proportion to the rows
+// the needle crosses. A clip around the needle would not lessen that, as
+// cairo already scans only the rows and columns of the stroke's own outline,
+// and filling that outline ourselves would run the same scan converter.
+void DrawAntiAliased(const TNeedle& n, const TRondexBase& g, TCanvas& Canvas,
+                     const TPixelBuffer& pixels, const TNeedlePose& p, const TKnobCaches& Knobs) {
+    TAntiAliasedPass pass;
+    pass.Graphics = std::make_unique<TGPGraphics>(pixels);
+    pass.Brush = std::make_unique<TGPSolidBrush>(RendererColor(g, n.Center().Color()));
+    pass.Pen = std::make_unique<TGPPen>(RendererColor(g, n.Color()), float(n.Width()));
+    pass.Graphics->SetSmoothingMode(4);
+    TAntiAliasedSurface(Canvas, pixels, pass, g).Needle(n, p, Knobs);
 }
 
 // Where the needle points and how long it is, as both forms and the bounds
@@ -267,15 +269,14 @@ void TNeedle::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std:
                    std::int32_t CenterY, std::int32_t DialRadius) {
     const auto pose = PoseOf(*this, FAim, Rect, StartAngle, CenterX, CenterY, DialRadius);
     if (!pose) return;
-    const TRondexBase* gauge = Gauge();
-    if (gauge->AntiAliased()) {
-        if (auto pixels = Canvas.Pixels()) {
-            DrawAntiAliased(*this, *gauge, *pixels, *pose, FAntiAliasedKnob);
-            Canvas.PixelsChanged();
-            return;
-        }
-    }
-    DrawPlain(*this, *gauge, Canvas, *pose, FKnobImage);
+    const TRondexBase& gauge = *Gauge();
+    const TKnobCaches knobs{FKnobImage, FAntiAliasedKnob};
+    // The renderer draws on the canvas's pixels; a canvas without them gets
+    // the plain needle.
+    const auto pixels = gauge.AntiAliased() ? Canvas.Pixels() : std::nullopt;
+    if (!pixels) return TPlainSurface(Canvas, gauge).Needle(*this, *pose, knobs);
+    DrawAntiAliased(*this, gauge, Canvas, *pixels, *pose, knobs);
+    Canvas.PixelsChanged();
 }
 
 bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int64_t R,

@@ -2,6 +2,7 @@
 // The cached scale image: background, picture, caption, zones, ticks and
 // values, drawn plainly on a canvas or anti-aliased through the renderer.
 #include "core/DrawingSupport.h"
+#include "core/DrawingSurface.h"
 #include "core/Interaction.h"
 #include "core/Needles.h"
 #include "core/Scale.h"
@@ -179,17 +180,6 @@ void ForEachTickPosition(std::int64_t N, Extended StartAngle, Extended Angle, Ex
     }
 }
 
-// The anti-aliased objects of one rebuild, created in their fixed order and,
-// being members, destroyed in the reverse one, also when a step throws.
-struct TAntiAliasedPass {
-    std::unique_ptr<TGPGraphics> Surface;
-    std::unique_ptr<TGPSolidBrush> FillBrush;
-    std::unique_ptr<TGPPen> ScalePen;
-    std::unique_ptr<TGPSolidBrush> TextBrush;
-    std::unique_ptr<TGPFontFamily> Family;
-    std::unique_ptr<TGPFont> Font;
-};
-
 // --- Labels and caption kept readable (soAutoLabels) -----------------------
 
 // However many values the scale has, the thinning never weighs more labels
@@ -328,6 +318,129 @@ TPoint CaptionShift(const TScale& Scale, Extended StartAngle, std::int32_t CX, s
 
 } // namespace
 
+// --- The scale's marks on each surface -------------------------------------
+
+void TPlainSurface::SetMarks(TColor Color, std::int32_t Width) {
+    FMarkColor = Color;
+    C.SetPenColor(Color);
+    C.SetPenWidth(Width);
+}
+
+void TPlainSurface::FillMarks() {
+    C.SetBrushColor(FMarkColor);
+    C.SetBrushStyle(bsSolid);
+}
+
+void TPlainSurface::SetValueFont(const TFont& Font) { C.SetFont(ResolvedFont(G, Font)); }
+
+void TPlainSurface::FillImage() {
+    C.SetBrushColor(FMarkColor);
+    C.SetBrushStyle(bsSolid);
+    C.FillRect({0, 0, W, H});
+}
+
+void TPlainSurface::MarkLine(Extended X1, Extended Y1, Extended X2, Extended Y2) {
+    C.MoveTo(Round(X1), Round(Y1));
+    C.LineTo(Round(X2), Round(Y2));
+}
+
+void TPlainSurface::MarkDisc(std::int64_t X, std::int64_t Y, std::int64_t R) {
+    C.Ellipse(ClampToInt32(X - R), ClampToInt32(Y - R), ClampToInt32(X + R), ClampToInt32(Y + R));
+}
+
+void TPlainSurface::ZoneArc(const TZoneArc& a) {
+    const Extended base = a.StartAngle - a.Angle * a.Min / a.Range;
+    const auto x = [&](Extended t) { return Round(PointX(a.CX, a.R, t)); };
+    const auto y = [&](Extended t) { return Round(PointY(a.CY, a.R, t)); };
+    if (!C.SetFlatPen(a.Width, a.Color)) {
+        C.SetPenWidth(a.Width);
+        C.SetPenColor(a.Color);
+    }
+    const Extended thi = base + a.Angle * a.Hi / a.Range;
+    const Extended tlo = base + a.Angle * a.Lo / a.Range;
+    C.Arc(ClampToInt32(std::int64_t(a.CX) - a.R), ClampToInt32(std::int64_t(a.CY) - a.R),
+          ClampToInt32(std::int64_t(a.CX) + a.R), ClampToInt32(std::int64_t(a.CY) + a.R), x(thi),
+          y(thi), x(tlo), y(tlo));
+}
+
+TTextExtent TPlainSurface::MeasureValue(const std::string& Text) {
+    const std::int32_t w = C.TextWidth(Text), h = C.TextHeight(Text);
+    return {w, h};
+}
+
+void TPlainSurface::DrawValue(const std::string& Text, Extended X, Extended Y) {
+    C.SetBrushColor(G.ResolveColor(G.Color()));
+    C.SetBrushStyle(bsClear);
+    C.TextOut(ClampToInt32(Round64(X)), ClampToInt32(Round64(Y)), Text);
+}
+
+TTextExtent TPlainSurface::MeasureCaption(const std::string& Text) {
+    // A caption of the scale's own keeps the font and the solid brush the
+    // pass has set.
+    if (!G.CaptionOnScale()) {
+        C.SetFont(ResolvedFont(G, G.Font()));
+        C.SetBrushStyle(bsClear);
+    }
+    const std::int32_t h = C.TextHeight(Text), w = C.TextWidth(Text);
+    return {w, h};
+}
+
+void TPlainSurface::DrawCaption(const std::string& Text, Extended X, Extended Y) {
+    C.TextOut(ClampToInt32(Round64(X)), ClampToInt32(Round64(Y)), Text);
+}
+
+void TAntiAliasedSurface::SetMarks(TColor Color, std::int32_t Width) {
+    P.Brush->SetColor(ToRendererColor(Color));
+    P.Pen->SetColor(ToRendererColor(Color));
+    P.Pen->SetWidth(float(Width));
+}
+
+void TAntiAliasedSurface::FillImage() {
+    P.Graphics->FillRectangle(*P.Brush, -1, -1, W + 2, H + 2);
+}
+
+void TAntiAliasedSurface::MarkLine(Extended X1, Extended Y1, Extended X2, Extended Y2) {
+    P.Graphics->DrawLine(*P.Pen, float(X1), float(Y1), float(X2), float(Y2));
+}
+
+void TAntiAliasedSurface::MarkDisc(std::int64_t X, std::int64_t Y, std::int64_t R) {
+    P.Graphics->FillEllipse(*P.Brush, ClampToInt32(X - R), ClampToInt32(Y - R), ClampToInt32(2 * R),
+                            ClampToInt32(2 * R));
+}
+
+void TAntiAliasedSurface::ZoneArc(const TZoneArc& a) {
+    // The renderer measures angles from the positive x axis.
+    const Extended base = a.StartAngle + 180;
+    const std::int32_t d = ClampToInt32(2 * std::int64_t(a.R));
+    P.Pen->SetColor(ToRendererColor(a.Color));
+    P.Graphics->DrawArc(*P.Pen, ClampToInt32(std::int64_t(a.CX) - a.R),
+                        ClampToInt32(std::int64_t(a.CY) - a.R), d, d,
+                        float(base + a.Angle * (a.Hi - a.Min) / a.Range),
+                        float(-a.Angle * (a.Hi - a.Lo) / a.Range));
+}
+
+TTextExtent TAntiAliasedSurface::MeasureValue(const std::string& Text) {
+    const std::u16string u = Utf8ToUtf16(Text);
+    TGPRectF box{0, 0, 0, 0};
+    P.Graphics->MeasureString(u.c_str(), -1, *P.Font, TGPPointF{0, 0}, box);
+    return {Round64(box.Width), Round64(box.Height)};
+}
+
+void TAntiAliasedSurface::DrawValue(const std::string& Text, Extended X, Extended Y) {
+    DrawCaption(Text, X, Y);
+}
+
+TTextExtent TAntiAliasedSurface::MeasureCaption(const std::string& Text) {
+    C.SetFont(ResolvedFont(G, G.CaptionMeasureFont()));
+    const std::int32_t h = C.TextHeight(Text), w = C.TextWidth(Text);
+    return {w, h};
+}
+
+void TAntiAliasedSurface::DrawCaption(const std::string& Text, Extended X, Extended Y) {
+    const std::u16string u = Utf8ToUtf16(Text);
+    P.Graphics->DrawString(u.c_str(), -1, *P.Font, TGPPointF{float(X), float(Y)}, *P.TextBrush);
+}
+
 // Draws one rebuild of a scale's image. Holds only references for the call.
 class TScalePainter {
 public:
@@ -358,47 +471,57 @@ private:
     // --- The two passes ---------------------------------------------------
 
     void PlainPass(TCanvas& c) {
+        TPlainSurface surface(c, G, W, H);
         c.SetBrushColor(G.ResolveColor(G.Color()));
         c.SetFont(ResolvedFont(G, S.FFont));
         if (!G.HasParentBackground()) c.FillRect({0, 0, W, H});
         DrawPicture(c);
-        DrawCaption(c);
+        DrawCaption(surface);
         if (!S.FVisible) return;
-        if (S.FOptions.Contains(soShowZones)) PlainZones(c);
-        MinorTicks(&c, nullptr);
-        MajorTicksAndValues(&c, nullptr);
+        DrawMarks(surface);
     }
 
     void AntiAliasedPass(TCanvas& c) {
+        const TPixelBuffer pixels = S.FBuffer.PixelBuffer();
         TAntiAliasedPass p;
-        p.Surface = std::make_unique<TGPGraphics>(S.FBuffer.PixelBuffer());
-        p.FillBrush = std::make_unique<TGPSolidBrush>(RendererColor(G, G.AntiAliasedBackground()));
-        p.ScalePen = std::make_unique<TGPPen>(RendererColor(G, S.FColor), float(S.FWidth));
+        p.Graphics = std::make_unique<TGPGraphics>(pixels);
+        p.Brush = std::make_unique<TGPSolidBrush>(RendererColor(G, G.AntiAliasedBackground()));
+        p.Pen = std::make_unique<TGPPen>(RendererColor(G, S.FColor), float(S.FWidth));
         p.TextBrush = std::make_unique<TGPSolidBrush>(RendererColor(G, S.FFont.Color()));
         p.Family = MakeFamily(S.FFont.Name());
         p.Font = std::make_unique<TGPFont>(p.Family.get(), -float(S.FFont.Height()),
                                            std::int32_t(S.FFont.Style()), 2);
+        TAntiAliasedSurface surface(c, pixels, p, G, W, H);
 
-        p.Surface->SetSmoothingMode(4);
-        p.Surface->SetTextRenderingHint(4);
+        p.Graphics->SetSmoothingMode(4);
+        p.Graphics->SetTextRenderingHint(4);
         if (!G.HasParentBackground()) {
             // The renderer puts pixel centres on integers, so this fill only
             // half covers the first row and column; the image starts in the
             // same colour, so that edge shows nothing of what it held before.
             S.FBuffer.Fill(ColorToPixel(G.ResolveColor(G.AntiAliasedBackground())));
-            p.Surface->FillRectangle(*p.FillBrush, 0, 0, W, H);
+            p.Graphics->FillRectangle(*p.Brush, 0, 0, W, H);
         }
         // The picture, and a caption of the control's, go through the plain
         // canvas on this path too.
         c.PixelsChanged();
         DrawPicture(c);
-        if (!G.CaptionOnScale()) DrawCaption(c);
+        if (!G.CaptionOnScale()) {
+            TPlainSurface plain(c, G, W, H);
+            DrawCaption(plain);
+        }
         c.Pixels();
-        if (G.CaptionOnScale()) AntiAliasedCaption(c, p);
+        if (G.CaptionOnScale()) DrawCaption(surface);
         if (!S.FVisible) return;
-        if (S.FOptions.Contains(soShowZones)) AntiAliasedZones(p);
-        MinorTicks(nullptr, &p);
-        MajorTicksAndValues(nullptr, &p);
+        DrawMarks(surface);
+    }
+
+    // What both passes draw of the scale itself, over the picture and the
+    // caption.
+    void DrawMarks(TDrawingSurface& s) {
+        if (S.FOptions.Contains(soShowZones)) DrawZones(s);
+        MinorTicks(s);
+        MajorTicksAndValues(s);
     }
 
     static std::unique_ptr<TGPFontFamily> MakeFamily(const std::string& Name) {
@@ -437,29 +560,13 @@ private:
         c.StretchDraw(box, *graphic);
     }
 
-    void DrawCaption(TCanvas& c) {
+    void DrawCaption(TDrawingSurface& s) {
         const std::string text = G.CaptionText();
         if (text.empty()) return;
-        // A caption of the scale's own keeps the font and the solid brush the
-        // pass has set.
-        if (!G.CaptionOnScale()) {
-            c.SetFont(ResolvedFont(G, G.Font()));
-            c.SetBrushStyle(bsClear);
-        }
-        const std::int32_t h = c.TextHeight(text), w = c.TextWidth(text);
-        const TCaptionOrigin at = ClearOfNeedles(CaptionOrigin(w, h, false), w, h);
-        c.TextOut(ClampToInt32(Round64(at.X)), ClampToInt32(Round64(at.Y)), text);
-    }
-
-    void AntiAliasedCaption(TCanvas& c, TAntiAliasedPass& p) {
-        const std::string text = G.CaptionText();
-        if (text.empty()) return;
-        c.SetFont(ResolvedFont(G, G.CaptionMeasureFont()));
-        const std::int32_t h = c.TextHeight(text), w = c.TextWidth(text);
-        const TCaptionOrigin at = ClearOfNeedles(CaptionOrigin(w, h, true), w, h);
-        const std::u16string u = Utf8ToUtf16(text);
-        p.Surface->DrawString(u.c_str(), -1, *p.Font, TGPPointF{float(at.X), float(at.Y)},
-                              *p.TextBrush);
+        const TTextExtent size = s.MeasureCaption(text);
+        const std::int32_t w = std::int32_t(size.W), h = std::int32_t(size.H);
+        const TCaptionOrigin at = ClearOfNeedles(CaptionOrigin(w, h, !s.WholePixels()), w, h);
+        s.DrawCaption(text, at.X, at.Y);
     }
 
     struct TCaptionOrigin {
@@ -528,36 +635,11 @@ private:
         }
     }
 
-    void PlainZones(TCanvas& c) {
+    void DrawZones(TDrawingSurface& s) {
         const Extended range = S.ScaleRange();
-        const Extended base = StartAngle - S.FAngle * S.FMin / range;
-        const auto x = [&](Extended t) { return Round(PointX(CX, R, t)); };
-        const auto y = [&](Extended t) { return Round(PointY(CY, R, t)); };
         ForEachZoneArc([&](const TZone& zone, Extended lo, Extended hi) {
-            const TColor color = G.ResolveColor(zone.Color());
-            if (!c.SetFlatPen(S.FWidth, color)) {
-                c.SetPenWidth(S.FWidth);
-                c.SetPenColor(color);
-            }
-            const Extended thi = base + S.FAngle * hi / range;
-            const Extended tlo = base + S.FAngle * lo / range;
-            c.Arc(ClampToInt32(std::int64_t(CX) - R), ClampToInt32(std::int64_t(CY) - R),
-                  ClampToInt32(std::int64_t(CX) + R), ClampToInt32(std::int64_t(CY) + R), x(thi),
-                  y(thi), x(tlo), y(tlo));
-        });
-    }
-
-    void AntiAliasedZones(TAntiAliasedPass& p) {
-        const Extended range = S.ScaleRange();
-        // The renderer measures angles from the positive x axis.
-        const Extended base = StartAngle + 180;
-        const std::int32_t d = ClampToInt32(2 * std::int64_t(R));
-        ForEachZoneArc([&](const TZone& zone, Extended lo, Extended hi) {
-            p.ScalePen->SetColor(RendererColor(G, zone.Color()));
-            p.Surface->DrawArc(*p.ScalePen, ClampToInt32(std::int64_t(CX) - R),
-                               ClampToInt32(std::int64_t(CY) - R), d, d,
-                               float(base + S.FAngle * (hi - S.FMin) / range),
-                               float(-S.FAngle * (hi - lo) / range));
+            s.ZoneArc({G.ResolveColor(zone.Color()), S.FWidth, lo, hi, StartAngle, S.FAngle, S.FMin,
+                       range, CX, CY, R});
         });
     }
 
@@ -668,7 +750,7 @@ private:
         return m;
     }
 
-    void TickShape(TCanvas* c, TAntiAliasedPass* p, const TTickLoop& l, const TTickMark& m) {
+    void TickShape(TDrawingSurface& s, const TTickLoop& l, const TTickMark& m) {
         if (m.Cover == TCircleCover::None) return;
         // A tick that holds the whole image paints it in the tick's colour.
         // Of a run of them with nothing drawn in between, each after the
@@ -676,13 +758,7 @@ private:
         // costing a fill each.
         if (m.Cover == TCircleCover::All) {
             if (++CoveringRun > std::int64_t(WideDrawFloor)) return;
-            if (!c) {
-                p->Surface->FillRectangle(*p->FillBrush, -1, -1, W + 2, H + 2);
-                return;
-            }
-            c->SetBrushColor(TickColor);
-            c->SetBrushStyle(bsSolid);
-            c->FillRect({0, 0, W, H});
+            s.FillImage();
             return;
         }
         CoveringRun = 0;
@@ -690,64 +766,36 @@ private:
         if (l.Ticks.Shape() == tsLine) {
             const Extended x1 = CX - l.R1 * m.Cos, y1 = CY - l.R1 * m.Sin;
             const Extended x2 = CX - l.R2 * m.Cos, y2 = CY - l.R2 * m.Sin;
-            if (c) {
-                c->MoveTo(Round(x1), Round(y1));
-                c->LineTo(Round(x2), Round(y2));
-            } else {
-                p->Surface->DrawLine(*p->ScalePen, float(x1), float(y1), float(x2), float(y2));
-            }
+            s.MarkLine(x1, y1, x2, y2);
             return;
         }
-        if (c)
-            c->Ellipse(ClampToInt32(m.X - L), ClampToInt32(m.Y - L), ClampToInt32(m.X + L),
-                       ClampToInt32(m.Y + L));
-        else
-            p->Surface->FillEllipse(*p->FillBrush, ClampToInt32(m.X - L), ClampToInt32(m.Y - L),
-                                    ClampToInt32(2 * L), ClampToInt32(2 * L));
+        s.MarkDisc(m.X, m.Y, L);
     }
 
-    void MinorTicks(TCanvas* c, TAntiAliasedPass* p) {
+    void MinorTicks(TDrawingSurface& s) {
         if (!S.FOptions.Contains(soShowMinorTicks)) return;
         const TTicks& minor = S.FTicksMinor;
-        TickColor = G.ResolveColor(minor.Color());
         CoveringRun = 0;
-        if (c) {
-            c->SetPenColor(TickColor);
-            c->SetPenWidth(minor.Width());
-            c->SetBrushColor(TickColor);
-            c->SetBrushStyle(bsSolid);
-        } else {
-            p->FillBrush->SetColor(RendererColor(G, minor.Color()));
-            p->ScalePen->SetColor(RendererColor(G, minor.Color()));
-            p->ScalePen->SetWidth(float(minor.Width()));
-        }
+        s.SetMarks(G.ResolveColor(minor.Color()), minor.Width());
+        s.FillMarks();
         const std::int64_t N = std::int64_t(minor.Count()) * S.FTicksMajor.Count();
         const bool majors = S.FOptions.Contains(soShowMajorTicks);
-        const TTickLoop loop = TickLoop(c != nullptr, minor);
+        const TTickLoop loop = TickLoop(s.WholePixels(), minor);
         ForEachPosition(N, TickReach(minor), [&](std::int64_t k) {
             // A major tick stands there.
             if (majors && k % minor.Count() == 0) return;
-            TickShape(c, p, loop, TickMark(loop, TickAngle(k, N)));
+            TickShape(s, loop, TickMark(loop, TickAngle(k, N)));
         });
     }
 
-    void MajorTicksAndValues(TCanvas* c, TAntiAliasedPass* p) {
+    void MajorTicksAndValues(TDrawingSurface& s) {
         const bool ticks = S.FOptions.Contains(soShowMajorTicks);
         const bool values = S.FOptions.Contains(soShowValues);
         if (!ticks && !values) return;
         const TTicks& major = S.FTicksMajor;
-        const TColor color = G.ResolveColor(major.Color());
-        TickColor = color;
         CoveringRun = 0;
-        if (c) {
-            c->SetPenColor(color);
-            c->SetPenWidth(major.Width());
-            c->SetFont(ResolvedFont(G, S.FFont));
-        } else {
-            p->FillBrush->SetColor(RendererColor(G, major.Color()));
-            p->ScalePen->SetColor(RendererColor(G, major.Color()));
-            p->ScalePen->SetWidth(float(major.Width()));
-        }
+        s.SetMarks(G.ResolveColor(major.Color()), major.Width());
+        s.SetValueFont(S.FFont);
         const std::int64_t N = major.Count();
         // One loop draws both, so it reaches as far as either does.
         TTickReach reach = TickReach(major);
@@ -764,21 +812,18 @@ private:
         // image would paint over it.
         std::int64_t pending = -1;
         const auto drawPending = [&] {
-            if (pending >= 0) DrawValue(c, p, pending, N, TickAngle(pending, N));
+            if (pending >= 0) DrawValue(s, pending, N, TickAngle(pending, N));
             pending = -1;
         };
-        const TTickLoop loop = TickLoop(c != nullptr, major);
+        const TTickLoop loop = TickLoop(s.WholePixels(), major);
         if (ticks || !thin) ForEachPosition(N, reach, [&](std::int64_t i) {
             if (ticks) {
                 const TTickMark m = TickMark(loop, TickAngle(i, N));
                 if (pending >= 0 && m.Cover == TCircleCover::All) pending = -1;
                 drawPending();
-                // The value text below leaves the brush clear.
-                if (c && major.Shape() == tsCircle) {
-                    c->SetBrushColor(color);
-                    c->SetBrushStyle(bsSolid);
-                }
-                TickShape(c, p, loop, m);
+                // The discs' fill again: a value's text may have cleared it.
+                if (major.Shape() == tsCircle) s.FillMarks();
+                TickShape(s, loop, m);
             }
             if (!values || thin) return;
             if (i == 0 && S.FOptions.Contains(soHideFirstValue)) return;
@@ -787,20 +832,18 @@ private:
             if (!ticks) drawPending();
         });
         drawPending();
-        if (thin) ThinnedValues(c, p);
+        if (thin) ThinnedValues(s);
     }
 
-    // A value's text and the box it is drawn in: the plain form's corner in
-    // whole pixels, the anti-aliased form's as the renderer takes it.
+    // A value's text and the box it is drawn in, its corner where the
+    // surface puts it: whole pixels on a plain one.
     struct TValueLabel {
         std::string Text;
-        std::int64_t IX = 0, IY = 0;
         Extended X = 0, Y = 0;
         std::int64_t W = 0, H = 0;
     };
 
-    TValueLabel ValueLabel(TCanvas* c, TAntiAliasedPass* p, std::int64_t i, std::int64_t N,
-                           Extended t) {
+    TValueLabel ValueLabel(TDrawingSurface& s, std::int64_t i, std::int64_t N, Extended t) {
         const Extended range = S.ScaleRange();
         const Extended v = S.FDirection == sdCW ? S.FMin + (range * Extended(i)) / Extended(N)
                                                 : S.FMax - (range * Extended(i)) / Extended(N);
@@ -808,38 +851,20 @@ private:
         l.Text = G.ValueText(v, S.FDecimals);
         // The text keeps 4 pixels from the inner end of the major ticks.
         const Extended rho = Extended(Rt - S.FTicksMajor.Length() - 4);
-        if (c) {
-            const std::int32_t w = c->TextWidth(l.Text), h = c->TextHeight(l.Text);
-            l.W = w, l.H = h;
-            l.IX = Round64(PointX(CX, rho - w * 0.5L, t)) - w / 2;
-            l.IY = Round64(PointY(CY, rho - h * 0.5L, t)) - h / 2;
-            l.X = Extended(l.IX), l.Y = Extended(l.IY);
-            return l;
-        }
-        const std::u16string u = Utf8ToUtf16(l.Text);
-        TGPRectF box{0, 0, 0, 0};
-        p->Surface->MeasureString(u.c_str(), -1, *p->Font, TGPPointF{0, 0}, box);
-        l.W = Round64(box.Width), l.H = Round64(box.Height);
-        l.X = PointX(CX, rho - l.W * 0.5L, t) - Extended(l.W / 2);
-        l.Y = PointY(CY, rho - l.H * 0.5L, t) - Extended(l.H / 2);
+        const TTextExtent size = s.MeasureValue(l.Text);
+        l.W = size.W, l.H = size.H;
+        l.X = s.TextCorner(PointX(CX, rho - l.W * 0.5L, t)) - Extended(l.W / 2);
+        l.Y = s.TextCorner(PointY(CY, rho - l.H * 0.5L, t)) - Extended(l.H / 2);
         return l;
     }
 
-    void DrawLabel(TCanvas* c, TAntiAliasedPass* p, const TValueLabel& l) {
+    void DrawLabel(TDrawingSurface& s, const TValueLabel& l) {
         CoveringRun = 0;
-        if (c) {
-            c->SetBrushColor(G.ResolveColor(G.Color()));
-            c->SetBrushStyle(bsClear);
-            c->TextOut(ClampToInt32(l.IX), ClampToInt32(l.IY), l.Text);
-            return;
-        }
-        const std::u16string u = Utf8ToUtf16(l.Text);
-        p->Surface->DrawString(u.c_str(), -1, *p->Font, TGPPointF{float(l.X), float(l.Y)},
-                               *p->TextBrush);
+        s.DrawValue(l.Text, l.X, l.Y);
     }
 
-    void DrawValue(TCanvas* c, TAntiAliasedPass* p, std::int64_t i, std::int64_t N, Extended t) {
-        DrawLabel(c, p, ValueLabel(c, p, i, N, t));
+    void DrawValue(TDrawingSurface& s, std::int64_t i, std::int64_t N, Extended t) {
+        DrawLabel(s, ValueLabel(s, i, N, t));
     }
 
     static bool LabelsMeet(const TValueLabel& a, const TValueLabel& b) {
@@ -852,14 +877,14 @@ private:
     // Every label, then every second, fifth, tenth, ... until no two of them
     // meet; the ends stay, and a label crowding the last one gives way to it.
     // Ends that meet each other (a full circle, a tiny dial) leave the first.
-    void ThinnedValues(TCanvas* c, TAntiAliasedPass* p) {
+    void ThinnedValues(TDrawingSurface& s) {
         const std::int64_t N = S.FTicksMajor.Count();
         const bool first = !S.FOptions.Contains(soHideFirstValue);
         const bool last = !S.FOptions.Contains(soHideLastValue);
         std::unordered_map<std::int64_t, TValueLabel> measured;
         const auto label = [&](std::int64_t i) -> const TValueLabel& {
             auto it = measured.find(i);
-            if (it == measured.end()) it = measured.emplace(i, ValueLabel(c, p, i, N, TickAngle(i, N))).first;
+            if (it == measured.end()) it = measured.emplace(i, ValueLabel(s, i, N, TickAngle(i, N))).first;
             return it->second;
         };
         const auto apart = [&](const std::vector<std::int64_t>& kept) {
@@ -888,7 +913,7 @@ private:
             }
             if (apart(kept)) break;
         }
-        for (const std::int64_t i : kept) DrawLabel(c, p, label(i));
+        for (const std::int64_t i : kept) DrawLabel(s, label(i));
     }
 
     TScale& S;
@@ -898,9 +923,8 @@ private:
     const Extended StartAngle;
     const std::int32_t CX, CY, R, W, H;
     const std::int64_t Rt;
-    // The colour of the tick loop being drawn, and how many ticks in a row
-    // covered the image with nothing drawn in between.
-    TColor TickColor = clBlack;
+    // How many ticks in a row covered the image with nothing drawn in
+    // between.
     std::int64_t CoveringRun = 0;
 };
 

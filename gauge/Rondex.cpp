@@ -221,93 +221,101 @@ qreal TCustomRondex::PixelDensity(QPainter& Painter) {
     return ratio;
 }
 
+namespace {
+
+// The boxes of Exposed (widget coordinates) within Client, in client
+// coordinates.
+std::vector<TRect> ExposedParts(const QRegion& Exposed, const QRect& Client) {
+    const QRegion inside =
+        Exposed.translated(-Client.topLeft()) & QRect(0, 0, Client.width(), Client.height());
+    std::vector<TRect> parts;
+    parts.reserve(std::size_t(inside.rectCount()));
+    for (const QRect& r : inside)
+        parts.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    return parts;
+}
+
+// How a paint reaches the device. Layered: the layer's exposed parts and the
+// needles over them (PaintParts), else everything drawn anew (Paint).
+// Buffered: in the back buffer, at the device's pixels, then shown; else on
+// the device itself.
+struct TPaintRoute {
+    bool Layered, Buffered;
+};
+
+// The route of a paint of Gauge at Ratio, of the Parts of Area, with the
+// device's own pixels at hand (Direct) or not.
+TPaintRoute RouteOf(TCustomRondex& Gauge, qreal Ratio, bool Direct, const TRect& Area,
+                    const std::vector<TRect>& Parts) {
+    // Both passes draw the layers and the needles at the screen's pixels, in
+    // a back buffer of them, which then shows only the exposed parts: a
+    // needle move stays a partial repaint.
+    if (Ratio != 1) return {true, true};
+    // The renderer would not draw the same pixels on a surface cut to the
+    // exposed parts, so it draws on a surface of the whole client: the
+    // device's own pixels where every needle it draws lies inside the
+    // exposed parts, which are repainted anyway; else the whole back buffer,
+    // whose parts alone are shown.
+    if (Gauge.AntiAliased())
+        return {true, !(Direct && Gauge.NeedlesWithin(Area, Parts.data(), int(Parts.size())))};
+    // The painter keeps the needles to the exposed region; the layer is
+    // copied part by part.
+    if (Direct) return {true, false};
+    // A scaled painter draws the scale and needles sharper than a scaled copy
+    // of the layer would show them. The parent's background needs pixels to
+    // land on.
+    return {false, Gauge.ParentBackground() && Gauge.Scale().Dirty()};
+}
+
+// The Parts of Buffer straight into the device's pixels, or all of it
+// through the painter over Area.
+void ShowBuffer(QPainter& Painter, const std::optional<TPixelBuffer>& Direct, const TBitmap& Buffer,
+                const TRect& Area, const std::vector<TRect>& Parts) {
+    if (!Direct) {
+        Painter.drawImage(QRect(0, 0, Area.Right, Area.Bottom), WrapBitmap(Buffer));
+        return;
+    }
+    TQtCanvas canvas(Painter, Direct);
+    for (const TRect& part : Parts) canvas.DrawPart(part.Left, part.Top, Buffer, part);
+}
+
+} // namespace
+
 void TCustomRondex::paintEvent(QPaintEvent* Event) {
     QPainter painter(this);
     const QRect client = contentsRect();
     // The edge lies outside the client area, which a needle never leaves.
     if (BorderStyle() == bsSingle && !client.contains(Event->region().boundingRect()))
         PaintSunkenEdge(painter, rect());
-    if (client.isEmpty()) return;
-    const TRect area{0, 0, client.width(), client.height()};
-
     // Exceptions must not cross Qt's event loop; a failed paint leaves the
     // scale image stale, so the next paint tries again.
     try {
-        // The exposed boxes in client coordinates; a needle move exposes
-        // where the needle was and where it is.
-        const QRegion exposed = Event->region().translated(-client.topLeft()) &
-                                QRect(0, 0, client.width(), client.height());
-        std::vector<TRect> parts;
-        parts.reserve(std::size_t(exposed.rectCount()));
-        for (const QRect& r : exposed)
-            parts.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+        // A needle move exposes where the needle was and where it is.
+        const std::vector<TRect> parts = ExposedParts(Event->region(), client);
         if (parts.empty()) return;
+        const TRect area{0, 0, client.width(), client.height()};
         const qreal ratio = PixelDensity(painter);
         const auto direct = BackingStorePixels(painter, client, ratio);
         painter.translate(client.topLeft());
-        if (ratio != 1) {
-            // Both passes draw the layers and the needles at the screen's
-            // pixels, in a back buffer of them, which then shows only the
-            // exposed parts: a needle move stays a partial repaint.
+        // One route, its steps taken or not: the back buffer at the device's
+        // pixels, the gauge drawn from its layer or anew, the buffer shown.
+        const TPaintRoute route = RouteOf(*this, ratio, direct.has_value(), area, parts);
+        if (route.Buffered) {
             const TRect pixels = ClientPixels(client, ratio);
             FBackBuffer.SetScaledSize(area.Right, area.Bottom, pixels.Width(), pixels.Height());
-            {
-                TQtCanvas canvas(FBackBuffer);
-                PaintParts(canvas, area, parts.data(), int(parts.size()));
-            }
-            QImage shown = WrapBitmap(FBackBuffer);
-            if (!direct) {
-                painter.drawImage(QRect(0, 0, area.Right, area.Bottom), shown);
-                return;
-            }
-            TQtCanvas canvas(painter, direct);
-            for (const TRect& part : parts) canvas.DrawPart(part.Left, part.Top, FBackBuffer, part);
-            return;
         }
-        if (!AntiAliased() && !direct) {
-            // A scaled painter draws the scale and needles sharper than a
-            // scaled copy of the layer would show them. The parent's
-            // background needs pixels to land on.
-            if (!(FParentBackground && Scale().Dirty())) {
-                TQtCanvas canvas(painter);
-                return Paint(canvas, area);
-            }
-            FBackBuffer.SetSize(area.Right, area.Bottom);
-            {
-                TQtCanvas canvas(FBackBuffer);
-                Paint(canvas, area);
-            }
-            painter.drawImage(QPoint(0, 0), WrapBitmap(FBackBuffer));
-            return;
-        }
-        if (!AntiAliased()) {
-            // The painter keeps the needles to the exposed region; the layer
-            // is copied part by part.
-            TQtCanvas canvas(painter, direct);
-            PaintParts(canvas, area, parts.data(), int(parts.size()));
-            return;
-        }
-        // The renderer would not draw the same pixels on a surface cut to
-        // the exposed parts, so it draws on a surface of the whole client:
-        // the device's own pixels where every needle it draws lies inside
-        // the exposed parts, which are repainted anyway; else the whole
-        // back buffer, whose parts alone are shown.
-        if (direct && NeedlesWithin(area, parts.data(), int(parts.size()))) {
-            TQtCanvas canvas(painter, direct);
-            PaintParts(canvas, area, parts.data(), int(parts.size()));
-            return;
-        }
-        FBackBuffer.SetSize(area.Right, area.Bottom);
         {
-            TQtCanvas canvas(FBackBuffer);
-            PaintParts(canvas, area, parts.data(), int(parts.size()));
+            std::optional<TQtCanvas> canvas;
+            if (route.Buffered)
+                canvas.emplace(FBackBuffer);
+            else
+                canvas.emplace(painter, direct);
+            if (route.Layered)
+                PaintParts(*canvas, area, parts.data(), int(parts.size()));
+            else
+                Paint(*canvas, area);
         }
-        if (!direct) {
-            painter.drawImage(QPoint(0, 0), WrapBitmap(FBackBuffer));
-            return;
-        }
-        TQtCanvas canvas(painter, direct);
-        for (const TRect& part : parts) canvas.DrawPart(part.Left, part.Top, FBackBuffer, part);
+        if (route.Buffered) ShowBuffer(painter, direct, FBackBuffer, area, parts);
     } catch (...) {
     }
 }
