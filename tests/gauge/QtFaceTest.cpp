@@ -9,6 +9,7 @@
 #include <QAccessibleValueInterface>
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <QSlider>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -96,6 +97,33 @@ TEST(QtFace, EveryPropertyMapsOntoTheGaugeAndNotifiesOncePerChange) {
          [](TRondex& g) { g.SetUseGDIPlus(false); }},
         {"interactive", true, [](const TRondex& g) { return g.Interactive(); },
          [](TRondex& g) { g.SetInteractive(false); }},
+        {"value", 42.5, [](const TRondex& g) { return g.Position() == 42.5L; },
+         [](TRondex& g) { g.SetPosition(0); }},
+        {"followPalette", true, [](const TRondex& g) { return g.followPalette(); },
+         [](TRondex& g) { g.setFollowPalette(false); }},
+        {"needleColor", QColor(Qt::red),
+         [](const TRondex& g) { return g.Needles().Items(0).Color() == TColor(0x0000FF); },
+         [](TRondex& g) { g.Needles().Items(0).SetColor(clBlack); }},
+        {"knobColor", QColor(Qt::green),
+         [](const TRondex& g) { return g.Needles().Items(0).Center().Color() == TColor(0x00FF00); },
+         [](TRondex& g) { g.Needles().Items(0).Center().SetColor(clBtnShadow); }},
+        {"majorTickColor", QColor(Qt::blue),
+         [](const TRondex& g) { return g.Scale().TicksMajor().Color() == TColor(0xFF0000); },
+         [](TRondex& g) { g.Scale().TicksMajor().SetColor(clBlack); }},
+        {"minorTickColor", QColor(Qt::cyan),
+         [](const TRondex& g) { return g.Scale().TicksMinor().Color() == TColor(0xFFFF00); },
+         [](TRondex& g) { g.Scale().TicksMinor().SetColor(clBlack); }},
+        {"valueTextColor", QColor(Qt::magenta),
+         [](const TRondex& g) { return g.Scale().Font().Color() == TColor(0xFF00FF); },
+         [](TRondex& g) { g.Scale().Font().SetColor(clWindowText); }},
+        {"zones", QStringList{"30 #00ff00", "100 #ff0000 hidden"},
+         [](const TRondex& g) {
+             const TZones& z = g.Scale().Zones();
+             return z.Count() == 2 && z.Items(0).Position() == 30 &&
+                    z.Items(0).Color() == TColor(0x00FF00) && z.Items(0).Visible() &&
+                    z.Items(1).Position() == 100 && !z.Items(1).Visible();
+         },
+         [](TRondex& g) { g.Scale().Zones().Clear(); }},
     };
     TRondex gauge;
     EXPECT_EQ(TCustomRondex::staticMetaObject.propertyCount() -
@@ -123,6 +151,90 @@ TEST(QtFace, EveryPropertyMapsOntoTheGaugeAndNotifiesOncePerChange) {
         ASSERT_EQ(spy.count(), 2);
         EXPECT_EQ(spy[1][0], before);
     }
+}
+
+// The range follows QAbstractSlider's rule: an end set past the other takes
+// the other along, so a form's minimum and maximum load as written in
+// either order. The scale's own setters keep their clamp.
+TEST(QtFace, MinimumAndMaximumMoveEachOtherAsASlidersDo) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TRondex&)> Set;
+        double Minimum, Maximum;
+    };
+    const TCase cases[] = {
+        {"a form's 300..500, minimum first",
+         [](TRondex& g) { g.setMinimum(300), g.setMaximum(500); }, 300, 500},
+        {"maximum first", [](TRondex& g) { g.setMaximum(500), g.setMinimum(300); }, 300, 500},
+        {"-500..-300, maximum first",
+         [](TRondex& g) { g.setMaximum(-300), g.setMinimum(-500); }, -500, -300},
+        {"-500..-300, minimum first",
+         [](TRondex& g) { g.setMinimum(-500), g.setMaximum(-300); }, -500, -300},
+        {"minimum past the maximum", [](TRondex& g) { g.setMinimum(300); }, 300, 300.000001},
+        {"maximum below the minimum", [](TRondex& g) { g.setMaximum(-20); }, -20.000001, -20},
+        {"range", [](TRondex& g) { g.setRange(300, 500); }, 300, 500},
+        {"range the wrong way round", [](TRondex& g) { g.setRange(300, 200); }, 300, 300.000001},
+        {"range within the old one", [](TRondex& g) { g.setRange(40, 60); }, 40, 60},
+        {"NaN leaves that end", [](TRondex& g) { g.setRange(std::nan(""), 50); }, 0, 50},
+        {"by property, as a form sets them",
+         [](TRondex& g) { g.setProperty("minimum", 300.0), g.setProperty("maximum", 500.0); },
+         300, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRondex gauge;
+        QSignalSpy minimum(&gauge, &TCustomRondex::minimumChanged);
+        QSignalSpy maximum(&gauge, &TCustomRondex::maximumChanged);
+        c.Set(gauge);
+        EXPECT_NEAR(gauge.minimum(), c.Minimum, 1e-9);
+        EXPECT_NEAR(gauge.maximum(), c.Maximum, 1e-9);
+        EXPECT_GE(gauge.Scale().Max() - gauge.Scale().Min(), 0.000001L);
+        // Nothing stale is announced last.
+        if (!minimum.isEmpty()) {
+            EXPECT_EQ(minimum.constLast()[0].toDouble(), gauge.minimum());
+        }
+        if (!maximum.isEmpty()) {
+            EXPECT_EQ(maximum.constLast()[0].toDouble(), gauge.maximum());
+        }
+    }
+    // One call writes each end once.
+    TRondex once;
+    QSignalSpy minimum(&once, &TCustomRondex::minimumChanged);
+    QSignalSpy maximum(&once, &TCustomRondex::maximumChanged);
+    once.setRange(300, 500);
+    EXPECT_EQ(minimum.count(), 1);
+    EXPECT_EQ(maximum.count(), 1);
+    TRondex gauge;
+    gauge.Scale().SetMin(300);
+    EXPECT_LT(gauge.Scale().Min(), 100) << "the scale's setter still clamps";
+}
+
+// QSlider's and QDial's names beside the gauge's own: the USER property,
+// an int slot for int signals, and a connection that needs no narrowing.
+TEST(QtFace, ASliderDrivesTheGaugeByValue) {
+    TRondex gauge;
+    const QMetaProperty user = gauge.metaObject()->userProperty();
+    EXPECT_STREQ(user.name(), "value");
+    QSignalSpy value(&gauge, &TCustomRondex::valueChanged);
+    QSignalSpy position(&gauge, &TCustomRondex::positionChanged);
+    QSlider slider;
+    slider.setRange(0, 200);
+    QObject::connect(&slider, &QSlider::valueChanged, &gauge, qOverload<int>(&TCustomRondex::setValue));
+    slider.setValue(42);
+    EXPECT_EQ(gauge.Position(), 42);
+    slider.setValue(150);
+    EXPECT_EQ(gauge.Position(), 100) << "clamped as SetPosition clamps";
+    gauge.setValue(12.5);
+    EXPECT_EQ(gauge.value(), 12.5);
+    std::vector<double> seen;
+    for (const auto& args : value) seen.push_back(args[0].toDouble());
+    EXPECT_THAT(seen, ElementsAre(42, 100, 12.5));
+    EXPECT_EQ(position.count(), value.count());
+    // The string-based form uic writes for a .ui connection.
+    QSlider old;
+    EXPECT_TRUE(QObject::connect(&old, SIGNAL(valueChanged(int)), &gauge, SLOT(setValue(int))));
+    old.setValue(7);
+    EXPECT_EQ(gauge.Position(), 7);
 }
 
 TEST(QtFace, EnumPropertiesTakeTheirKeysByName) {
