@@ -6,6 +6,7 @@
 #include "gauge/Rondex.h"
 #include "ui_SliderForm.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSlider>
 #include <QUiLoader>
@@ -44,8 +45,9 @@ TEST(Form, CompiledByUicRunsWithTheSliderConnected) {
 }
 
 TEST(Form, LoadedByQUiLoaderThroughTheDesignerPlugin) {
+    // What QT_PLUGIN_PATH does: QUiLoader looks in <path>/designer.
+    QCoreApplication::addLibraryPath(QStringLiteral(RONDEX_PLUGIN_ROOT));
     QUiLoader loader;
-    loader.addPluginPath(QStringLiteral(RONDEX_PLUGIN_ROOT));
     EXPECT_TRUE(loader.availableWidgets().contains(QStringLiteral("rondex::TRondex")));
     QFile file(QStringLiteral(RONDEX_SLIDER_FORM));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -5,11 +5,15 @@
 // is told.
 #include "GaugeTestSupport.h"
 
+#include "render/DynamicGDIPlusAPI.h"
+
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTest>
+#include <QTranslator>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -461,6 +465,100 @@ TEST(QtFace, SizeHintsKeepTheDialsShapeInsideItsFrames) {
     }
 }
 
+// --- Palette -----------------------------------------------------------------
+
+// A Fusion-style dark palette, as applications set one.
+QPalette DarkPalette() {
+    QPalette p;
+    const QColor dark(0x35, 0x35, 0x35);
+    for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase})
+        p.setColor(role, dark);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, Qt::white);
+    p.setColor(QPalette::Dark, QColor(0x23, 0x23, 0x23));
+    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+    return p;
+}
+
+bool NearWhite(QRgb c) { return qRed(c) >= 0xE0 && qGreen(c) >= 0xE0 && qBlue(c) >= 0xE0; }
+bool NearBlack(QRgb c) { return qRed(c) <= 0x20 && qGreen(c) <= 0x20 && qBlue(c) <= 0x20; }
+
+// Pixels Test accepts between radii R0 and R1 of the dial (pivot (100, 113)
+// of a 200 x 200 gauge), away from the upright needle.
+int CountInRing(const QImage& Image, int R0, int R1, bool (*Test)(QRgb)) {
+    int n = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x) {
+            const double r = std::hypot(x - 100, y - 113);
+            if (r >= R0 && r <= R1 && std::abs(x - 100) > 6 && Test(Image.pixel(x, y))) ++n;
+        }
+    return n;
+}
+
+TEST(QtFace, FollowPaletteDrawsNeedleKnobTicksAndValuesInADarkPalette) {
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "anti-aliased" : "plain");
+        TRondex gauge;
+        gauge.setPalette(DarkPalette());
+        gauge.SetUseGDIPlus(smooth);
+        if (smooth && !GdiPlusLoaded()) GTEST_SKIP() << "cairo cannot be bound here";
+        gauge.SetPosition(50); // upright
+        gauge.Scale().SetOptions(gauge.Scale().Options() - soShowValues);
+        const QPoint needle(100, 60), knob(100, 113);
+
+        // Off, as before: black on the dark face.
+        QImage shot = Grab(gauge);
+        EXPECT_TRUE(NearBlack(shot.pixel(needle)));
+        EXPECT_EQ(CountInRing(shot, 76, 89, NearWhite), 0);
+
+        gauge.setFollowPalette(true);
+        shot = Grab(gauge);
+        EXPECT_TRUE(NearWhite(shot.pixel(needle))) << std::hex << shot.pixel(needle);
+        EXPECT_TRUE(NearWhite(shot.pixel(knob))) << std::hex << shot.pixel(knob);
+        EXPECT_GT(CountInRing(shot, 76, 89, NearWhite), 11 * 8) << "major and minor ticks";
+        EXPECT_EQ(CountInRing(shot, 76, 89, NearBlack), 0);
+        EXPECT_EQ(CountInRing(shot, 45, 72, NearWhite), 0);
+        gauge.Scale().SetOptions(gauge.Scale().Options() | soShowValues);
+        EXPECT_GT(CountInRing(Grab(gauge), 45, 72, NearWhite), 20) << "the values";
+
+        // A palette change reaches the same parts.
+        QPalette amber = DarkPalette();
+        amber.setColor(QPalette::ButtonText, QColor(255, 200, 0));
+        gauge.setPalette(amber);
+        EXPECT_EQ(gauge.needleColor(), QColor(255, 200, 0));
+        if (!smooth) {
+            EXPECT_EQ(Grab(gauge).pixel(needle), qRgb(255, 200, 0));
+        }
+
+        // Off again gives back what it replaced.
+        gauge.setFollowPalette(false);
+        EXPECT_EQ(gauge.Needles().Items(0).Color(), clBlack);
+        EXPECT_EQ(gauge.Needles().Items(0).Center().Color(), clBtnShadow);
+        EXPECT_EQ(gauge.Scale().TicksMajor().Color(), clBlack);
+        EXPECT_EQ(gauge.Scale().Font().Color(), clWindowText);
+        EXPECT_TRUE(NearBlack(Grab(gauge).pixel(needle)));
+    }
+}
+
+TEST(QtFace, FollowPaletteKeepsColoursWrittenLaterAndColoursANewFirstNeedle) {
+    TRondex gauge;
+    gauge.setFollowPalette(true);
+    gauge.setNeedleColor(Qt::red);
+    gauge.setFollowPalette(false);
+    EXPECT_EQ(gauge.needleColor(), QColor(Qt::red)) << "written after: it stands";
+    EXPECT_EQ(gauge.Needles().Items(0).Center().Color(), clBtnShadow);
+
+    TRondex parent;
+    TRondex& onForm = *new TRondex(&parent);
+    ASSERT_EQ(onForm.needleCount(), 0);
+    onForm.setFollowPalette(true);
+    onForm.setNeedleCount(2);
+    const TColor ink = FullSystemColor(18);
+    EXPECT_EQ(onForm.Needles().Items(0).Color(), ink);
+    EXPECT_EQ(onForm.Needles().Items(0).Center().Color(), ink);
+    EXPECT_EQ(onForm.Needles().Items(1).Color(), clBlack) << "only the first needle";
+}
+
 // --- Accessibility ----------------------------------------------------------
 
 // Qt delivers accessibility events only while a platform screen reader bridge
@@ -533,6 +631,83 @@ TEST(QtFace, TheScreenReaderReadsTheValueAsTheFormatHookWritesIt) {
     EXPECT_EQ(face->text(QAccessible::Value), "");
     gauge.OnFormatValue = nullptr;
     EXPECT_EQ(face->text(QAccessible::Value), QString::fromStdString(gauge.FormatValue(42, 1)));
+}
+
+TEST(QtFace, AScreenReaderSetsAnInteractiveGaugeAndOnlyReadsAnotherOne) {
+    QWidget window;
+    auto* gauge = new TAnnouncingGauge;
+    gauge->setParent(&window);
+    gauge->setCaption("Volume");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(gauge);
+    ASSERT_NE(face, nullptr);
+    QAccessibleValueInterface* value = face->valueInterface();
+    ASSERT_NE(value, nullptr);
+
+    // Read-only: a progress bar the reader cannot move.
+    EXPECT_EQ(face->role(), QAccessible::ProgressBar);
+    EXPECT_TRUE(face->state().readOnly);
+    EXPECT_FALSE(face->state().focusable);
+    value->setCurrentValue(90.0);
+    EXPECT_EQ(gauge->Position(), 10);
+
+    // Interactive: a slider it may set, which takes focus and hears keys.
+    gauge->Events.clear();
+    gauge->setInteractive(true);
+    EXPECT_EQ(face->role(), QAccessible::Slider);
+    EXPECT_FALSE(face->state().readOnly);
+    EXPECT_TRUE(face->state().focusable);
+    EXPECT_THAT(gauge->Events, ElementsAre(QAccessible::StateChanged));
+
+    gauge->Events.clear();
+    value->setCurrentValue(40.0);
+    EXPECT_EQ(gauge->Position(), 40);
+    EXPECT_EQ(gauge->Value, 40);
+    value->setCurrentValue(500.0);
+    EXPECT_EQ(gauge->Position(), 100) << "clamped as setValue() clamps";
+    EXPECT_EQ(face->text(QAccessible::Description), "zone 3 of 3");
+    EXPECT_THAT(gauge->Events, ElementsAre(QAccessible::ValueChanged, QAccessible::DescriptionChanged,
+                                           QAccessible::ValueChanged, QAccessible::DescriptionChanged));
+
+    // Focus is announced by Qt itself for a focusable widget (QWidget::setFocus
+    // sends QAccessible::Focus); the state tells the reader it has it.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    gauge->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(face->state().focused);
+    gauge->Events.clear();
+    QTest::keyClick(gauge, Qt::Key_Home);
+    EXPECT_EQ(gauge->Value, 0);
+    QTest::keyClick(gauge, Qt::Key_Left);
+    QTest::keyClick(gauge, Qt::Key_End);
+    EXPECT_EQ(gauge->Value, 100);
+    EXPECT_THAT(gauge->Events, ElementsAre(QAccessible::ValueChanged, QAccessible::DescriptionChanged,
+                                           QAccessible::ValueChanged, QAccessible::DescriptionChanged))
+        << "Home and End move the needle; Left at the minimum does not";
+
+    gauge->Events.clear();
+    gauge->setInteractive(false);
+    EXPECT_TRUE(face->state().readOnly);
+    EXPECT_THAT(gauge->Events, ElementsAre(QAccessible::StateChanged));
+}
+
+TEST(QtFace, TheZoneTextIsTranslated) {
+    class TGerman : public QTranslator {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* Context, const char* Source, const char*, int) const override {
+            if (QLatin1String(Context) == "rondex::TRondexAccessible" &&
+                QLatin1String(Source) == "zone %1 of %2")
+                return QStringLiteral("Zone %1 von %2");
+            return QString();
+        }
+    } german;
+    QCoreApplication::installTranslator(&german);
+    TZonedGauge gauge;
+    const QString text = QAccessible::queryAccessibleInterface(&gauge)->text(QAccessible::Description);
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(text, "Zone 1 von 3");
 }
 
 TEST(QtFace, ChangesAreAnnouncedToTheScreenReader) {
