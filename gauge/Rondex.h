@@ -50,11 +50,11 @@ using TMouseMoveEvent =
 /// Scale(), Needles() and the On... events. Every property reads the getter
 /// and writes the setter of that surface, so the two never disagree.
 /// Colours read back resolved (system colours through the palette); writing
-/// a QColor always stores a plain RGB.
+/// a QColor always stores a plain RGB. The properties are declared in the
+/// order a form sets them: the needles before what is set on the first one,
+/// followPalette before the colours it sets, so a colour in the form wins.
 class RONDEX_EXPORT TCustomRondex : public QWidget, public TRondexBase {
     Q_OBJECT
-    // Declared in the order a form is read: needles before what is set on
-    // them, the palette switch before the colours it sets.
 
     /// How many needles the gauge has; new needles are added at the end,
     /// removal takes the last ones. A gauge made without a parent starts
