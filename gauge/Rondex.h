@@ -241,10 +241,10 @@ public:
     /// The gauge as a paint of a Width x Height widget would show it, the
     /// sunken edge of bsSingle included, drawn on an image: no window, shown
     /// or not, and no screen are involved. The widget keeps its own size.
-    /// Only a DevicePixelRatio of 1 is drawn natively; any other draws at
-    /// Width x Height and scales that up to the rounded device size (by pixel
-    /// replication for whole ratios, bilinear otherwise), setting the image's
-    /// ratio, so a hi-DPI copy is as sharp as the plain one and no sharper.
+    /// Any DevicePixelRatio is drawn natively on the rounded device size, as
+    /// a paint on a screen of that ratio draws: the layout is that of
+    /// Width x Height, and lines, curves and glyphs gain the detail the
+    /// pixels hold. The image carries the ratio.
     /// With ParentBackground the parent's pixels are those under the widget.
     /// A null image for an empty or unrepresentable size, or a failed paint.
     QImage RenderToImage(int Width, int Height, qreal DevicePixelRatio = 1);
