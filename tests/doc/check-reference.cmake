@@ -35,7 +35,8 @@ if(NOT entries EQUAL declared OR NOT documented EQUAL declared)
   message(FATAL_ERROR "${declared} properties, ${entries} entries, ${documented} with a text")
 endif()
 
-if(page MATCHES "--- [A-Z]")
+# Doxygen writes a ruler's leading "---" as an em dash.
+if(page MATCHES "&mdash; [A-Z][^<]*---")
   message(FATAL_ERROR "a section ruler is in the reference")
 endif()
 if(NOT EXISTS ${html}/classrondex_1_1TRendererSession.html)
