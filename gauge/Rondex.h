@@ -418,6 +418,9 @@ private:
     void AnnounceChanges();
     // Starts the announcements once the gauge is fully built.
     void StartAnnouncing();
+    // The change signals of the first needle's, the knob's, the ticks' and
+    // the values' colours.
+    void AnnouncePartColors();
     // zonesChanged, when the zones differ from those last announced.
     void AnnounceZones();
     // Gives the first needle and its knob the palette's colours when
@@ -475,6 +478,13 @@ private:
         // -1: no needle.
         TColor NeedleColor = -1, KnobColor = -1;
         TColor MajorTickColor = 0, MinorTickColor = 0, ValueTextColor = 0;
+        // The same as stored, and the palette they were resolved in.
+        struct TPartColors {
+            TColor Needle = -1, Knob = -1, MajorTicks = 0, MinorTicks = 0, ValueText = 0;
+            qint64 Palette = 0;
+            int Group = -1;
+            bool operator==(const TPartColors&) const = default;
+        } PartColors;
         struct TZoneSeen {
             Extended Position;
             TColor Color;

@@ -324,7 +324,23 @@ void TCustomRondex::AnnounceChanges() {
         UpdateAccessibility(event);
     });
     Announce(seen.FollowPalette, FFollowPalette, [&] { emit followPaletteChanged(FFollowPalette); });
+    AnnouncePartColors();
+    AnnounceZones();
+}
+
+void TCustomRondex::AnnouncePartColors() {
+    // Resolving a system colour costs a palette look-up each, on every needle
+    // move; the colours as stored, with the palette's key, say whether any
+    // resolved one can have changed.
     const bool needle = Needles().Count() > 0;
+    const QPalette& p = palette();
+    const TAnnounced::TPartColors stored{
+        needle ? Needles().Items(0).Color() : -1, needle ? Needles().Items(0).Center().Color() : -1,
+        Scale().TicksMajor().Color(), Scale().TicksMinor().Color(), Scale().Font().Color(),
+        p.cacheKey(), p.currentColorGroup()};
+    TAnnounced& seen = FAnnounced;
+    if (stored == seen.PartColors) return;
+    seen.PartColors = stored;
     Announce(seen.NeedleColor, needle ? ResolveColor(Needles().Items(0).Color()) : -1,
              [&] { emit needleColorChanged(needleColor()); });
     Announce(seen.KnobColor, needle ? ResolveColor(Needles().Items(0).Center().Color()) : -1,
@@ -335,7 +351,6 @@ void TCustomRondex::AnnounceChanges() {
              [&] { emit minorTickColorChanged(minorTickColor()); });
     Announce(seen.ValueTextColor, ResolveColor(Scale().Font().Color()),
              [&] { emit valueTextColorChanged(valueTextColor()); });
-    AnnounceZones();
 }
 
 void TCustomRondex::AnnounceZones() {
