@@ -524,8 +524,11 @@ TEST(QtFace, FollowPaletteDrawsNeedleKnobTicksAndValuesInADarkPalette) {
         // A palette change reaches the same parts.
         QPalette amber = DarkPalette();
         amber.setColor(QPalette::ButtonText, QColor(255, 200, 0));
+        QSignalSpy announced(&gauge, &TCustomRondex::needleColorChanged);
         gauge.setPalette(amber);
         EXPECT_EQ(gauge.needleColor(), QColor(255, 200, 0));
+        ASSERT_EQ(announced.count(), 1);
+        EXPECT_EQ(announced[0][0].value<QColor>(), QColor(255, 200, 0));
         if (!smooth) {
             EXPECT_EQ(Grab(gauge).pixel(needle), qRgb(255, 200, 0));
         }
