@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
-  qt6-base-dev qt6-tools-dev libcairo2-dev libfontconfig-dev libfltk1.3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev libqt6opengl6-dev libcairo2-dev libfontconfig-dev libfltk1.3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev doxygen
   libc++-dev libc++abi-dev
   xvfb xauth x11-utils xdotool fonts-liberation fonts-dejavu-core
   openbox wmctrl qt6-qpa-plugins

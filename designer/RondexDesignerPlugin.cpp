@@ -14,8 +14,11 @@ QString TRondexDesignerPlugin::toolTip() const {
 
 QString TRondexDesignerPlugin::whatsThis() const {
     return QStringLiteral("An analog dial gauge: a scale with zones and ticks and one or more "
-                          "needles. Set needleCount, the range and the position here; zones "
-                          "and the needles' looks are set from code.");
+                          "needles. Set needleCount, the range, the value, the colours of the "
+                          "first needle, its knob, the ticks and the values, the zones (one "
+                          "\"position colour\" entry each) and followPalette here; connect a "
+                          "slider's valueChanged(int) to setValue(int). Other needles' looks "
+                          "are set from code.");
 }
 
 QIcon TRondexDesignerPlugin::icon() const {

@@ -18,6 +18,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAccessibleEvent;
 class QTimer;
@@ -40,49 +42,116 @@ using TMouseMoveEvent =
 /// The Qt 6 widget. Use TRondex; this class is what it and its descendants
 /// share.
 ///
-/// Properties (each with a NOTIFY signal that fires exactly when the value
-/// changes, through either surface, and once per change):
-/// - `position` (double): the first needle's position; see Position().
-/// - `needleCount` (int): how many needles the gauge has; new needles are
-///   added at the end, removal takes the last ones.
-/// - `minimum`, `maximum` (double), `decimals`, `angle`, `angleOffset` (int):
-///   the scale's range, value digits and arc; see TScale.
-/// - `caption` (QString), `captionLayout`, `color` (QColor, system colours
-///   resolved through the palette), the bevels and the border, and
-///   `useAntiAliasing` (UseGDIPlus), `parentBackground`.
-/// - `interactive` (bool): Interactive(); while true the gauge takes focus by
-///   tab and click, shows Qt's focus frame, and the first needle follows a
-///   drag, a click on the scale, the wheel and the keys (arrows a minor
-///   tick, Page Up and Down a major one, Home and End the range's ends).
-/// Colours read back resolved; writing a QColor always stores a plain RGB.
+/// Two surfaces drive the same gauge. Qt programs use the Qt face: the
+/// properties below (each with a NOTIFY signal that fires exactly when the
+/// value changes, through either surface, and once per change), the slots
+/// and the signals, as Designer, uic, QUiLoader and QML-free Qt code expect.
+/// Code that follows the original component uses Position()/SetPosition(),
+/// Scale(), Needles() and the On... events. Every property reads the getter
+/// and writes the setter of that surface, so the two never disagree.
+/// Colours read back resolved (system colours through the palette); writing
+/// a QColor always stores a plain RGB. The properties are declared in the
+/// order a form sets them: the needles before what is set on the first one,
+/// followPalette before the colours it sets, so a colour in the form wins.
 class RONDEX_EXPORT TCustomRondex : public QWidget, public TRondexBase {
     Q_OBJECT
+
+    /// How many needles the gauge has; new needles are added at the end,
+    /// removal takes the last ones. A gauge made without a parent starts
+    /// with 1, one on a parent (as a form builds it) with 0.
     Q_PROPERTY(int needleCount READ needleCount WRITE setNeedleCount NOTIFY needleCountChanged)
+    /// The scale's lower end; default 0. Setting it above #maximum moves the
+    /// maximum up with it, as QAbstractSlider does, so a form's range loads
+    /// as written in any order (SetMin() of Scale() clamps instead).
     Q_PROPERTY(double minimum READ minimum WRITE setMinimum NOTIFY minimumChanged)
+    /// The scale's upper end; default 100. Setting it below #minimum moves
+    /// the minimum down with it. The scale keeps the two at least 0.000001
+    /// apart, so an equal pair leaves the maximum that much above.
     Q_PROPERTY(double maximum READ maximum WRITE setMaximum NOTIFY maximumChanged)
+    /// The first needle's position, clamped to the range as SetPosition()
+    /// does; 0 and not writable in effect without needles. Default 0.
     Q_PROPERTY(double position READ position WRITE setPosition NOTIFY positionChanged)
+    /// The same as #position, under the name Qt's sliders and dials use:
+    /// the property a form's user edits, and what a QSlider connects to.
+    Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged USER true)
+    /// Digits after the decimal point of the scale's values, 0 to 9;
+    /// default 0.
     Q_PROPERTY(int decimals READ decimals WRITE setDecimals NOTIFY decimalsChanged)
+    /// Degrees the scale spans: 3 to 360 for a full dial, to 180 for a half
+    /// and to 90 for a quarter one; default 270.
     Q_PROPERTY(int angle READ angle WRITE setAngle NOTIFY angleChanged)
+    /// Degrees the scale is turned clockwise, -360 to 360; default 0.
     Q_PROPERTY(int angleOffset READ angleOffset WRITE setAngleOffset NOTIFY angleOffsetChanged)
+    /// Text drawn on the scale, and the accessible name unless one is set;
+    /// default empty.
     Q_PROPERTY(QString caption READ caption WRITE setCaption NOTIFY captionChanged)
+    /// Where the caption is drawn; default CaptionAboveCenter.
     Q_PROPERTY(CaptionPlacement captionLayout READ captionLayout WRITE setCaptionLayout
                    NOTIFY captionLayoutChanged)
+    /// The background of the drawing area and the plain border; default the
+    /// palette's button colour (the button-face system colour).
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    /// The bevel inside the border; default BevelNone.
     Q_PROPERTY(BevelCut bevelInner READ bevelInner WRITE setBevelInner NOTIFY bevelInnerChanged)
+    /// The bevel at the widget's edge; default BevelRaised.
     Q_PROPERTY(BevelCut bevelOuter READ bevelOuter WRITE setBevelOuter NOTIFY bevelOuterChanged)
+    /// Pixels of each bevel, 1 and up; default 1.
     Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth NOTIFY bevelWidthChanged)
+    /// The bevels' light side; default the palette's light colour.
     Q_PROPERTY(QColor bevelHighlightColor READ bevelHighlightColor WRITE setBevelHighlightColor
                    NOTIFY bevelHighlightColorChanged)
+    /// The bevels' dark side; default the palette's dark colour.
     Q_PROPERTY(QColor bevelShadowColor READ bevelShadowColor WRITE setBevelShadowColor
                    NOTIFY bevelShadowColorChanged)
+    /// BorderSingle draws a sunken edge round the widget; default BorderNone.
     Q_PROPERTY(BorderKind borderStyle READ borderStyle WRITE setBorderStyle
                    NOTIFY borderStyleChanged)
+    /// Pixels of plain border, in #color, between the bevels; default 0.
     Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth NOTIFY borderWidthChanged)
+    /// Paint the parent's background under the gauge; default false.
     Q_PROPERTY(bool parentBackground READ parentBackground WRITE setParentBackground
                    NOTIFY parentBackgroundChanged)
+    /// Draw anti-aliased through cairo (UseGDIPlus()); default false. While
+    /// true the gauge binds the renderer itself, so no TRendererSession is
+    /// needed; where libcairo.so.2 cannot be loaded it draws plainly.
     Q_PROPERTY(bool useAntiAliasing READ useAntiAliasing WRITE setUseAntiAliasing
                    NOTIFY useAntiAliasingChanged)
+    /// Interactive(); default false. While true the gauge takes focus by tab
+    /// and click, shows Qt's focus frame, and the first needle follows a
+    /// drag, a click on the scale, the wheel and the keys (arrows a minor
+    /// tick, Page Up and Down a major one, Home and End the range's ends); a
+    /// screen reader sees a slider it may set.
     Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)
+    /// Take the colours of the first needle, its knob, the ticks and the
+    /// values' text from the palette (QPalette::ButtonText, on the button
+    /// colour of the face) and follow every palette change, so a dark theme
+    /// reads right. A colour written afterwards stands; turning it off gives
+    /// back what it replaced. Default false.
+    Q_PROPERTY(bool followPalette READ followPalette WRITE setFollowPalette
+                   NOTIFY followPaletteChanged)
+    /// The first needle's colour; default black. Invalid without needles,
+    /// which ignore a write.
+    Q_PROPERTY(QColor needleColor READ needleColor WRITE setNeedleColor NOTIFY needleColorChanged)
+    /// The colour of the first needle's knob; default the palette's dark
+    /// colour. Invalid without needles.
+    Q_PROPERTY(QColor knobColor READ knobColor WRITE setKnobColor NOTIFY knobColorChanged)
+    /// The major ticks' colour; default black.
+    Q_PROPERTY(QColor majorTickColor READ majorTickColor WRITE setMajorTickColor
+                   NOTIFY majorTickColorChanged)
+    /// The minor ticks' colour; default black.
+    Q_PROPERTY(QColor minorTickColor READ minorTickColor WRITE setMinorTickColor
+                   NOTIFY minorTickColorChanged)
+    /// The colour of the scale's values; default the palette's text colour.
+    Q_PROPERTY(QColor valueTextColor READ valueTextColor WRITE setValueTextColor
+                   NOTIFY valueTextColorChanged)
+    /// The zones, one entry each in ascending order: its upper end and its
+    /// colour, "60 #00ff00", "80 yellow" (any name QColor knows), and
+    /// "hidden" after them for an invisible zone. Positions are values, or
+    /// per cent of the range with soZonesAsPercentage, written with a "."
+    /// whatever the locale. Writing replaces every zone in one change; an
+    /// entry without a number is left out, one without a valid colour takes
+    /// the scale's. Default empty.
+    Q_PROPERTY(QStringList zones READ zones WRITE setZones NOTIFY zonesChanged)
 
 public:
     // The gauge's enumerations as Qt sees them, value for value. Their names
@@ -172,10 +241,10 @@ public:
     /// The gauge as a paint of a Width x Height widget would show it, the
     /// sunken edge of bsSingle included, drawn on an image: no window, shown
     /// or not, and no screen are involved. The widget keeps its own size.
-    /// Only a DevicePixelRatio of 1 is drawn natively; any other draws at
-    /// Width x Height and scales that up to the rounded device size (by pixel
-    /// replication for whole ratios, bilinear otherwise), setting the image's
-    /// ratio, so a hi-DPI copy is as sharp as the plain one and no sharper.
+    /// Any DevicePixelRatio is drawn natively on the rounded device size, as
+    /// a paint on a screen of that ratio draws: the layout is that of
+    /// Width x Height, and lines, curves and glyphs gain the detail the
+    /// pixels hold. The image carries the ratio.
     /// With ParentBackground the parent's pixels are those under the widget.
     /// A null image for an empty or unrepresentable size, or a failed paint.
     QImage RenderToImage(int Width, int Height, qreal DevicePixelRatio = 1);
@@ -186,13 +255,15 @@ public:
     bool FramesRunning() const;
 
     // --- The Qt face ------------------------------------------------------
+    // The accessors of the properties above.
     double position() const { return double(Position()); }
+    double value() const { return position(); }
     int needleCount() const { return Needles().Count(); }
     void setNeedleCount(int Value);
     double minimum() const { return double(Scale().Min()); }
-    void setMinimum(double Value) { Scale().SetMin(Value); }
+    void setMinimum(double Value);
     double maximum() const { return double(Scale().Max()); }
-    void setMaximum(double Value) { Scale().SetMax(Value); }
+    void setMaximum(double Value);
     int decimals() const { return Scale().Decimals(); }
     void setDecimals(int Value) { Scale().SetDecimals(Value); }
     int angle() const { return Scale().Angle(); }
@@ -225,13 +296,38 @@ public:
     void setUseAntiAliasing(bool Value) { SetUseGDIPlus(Value); }
     bool interactive() const { return Interactive(); }
     void setInteractive(bool Value) { SetInteractive(Value); }
+    bool followPalette() const { return FFollowPalette; }
+    void setFollowPalette(bool Value);
+    QColor needleColor() const;
+    void setNeedleColor(const QColor& Value);
+    QColor knobColor() const;
+    void setKnobColor(const QColor& Value);
+    QColor majorTickColor() const;
+    void setMajorTickColor(const QColor& Value);
+    QColor minorTickColor() const;
+    void setMinorTickColor(const QColor& Value);
+    QColor valueTextColor() const;
+    void setValueTextColor(const QColor& Value);
+    QStringList zones() const;
+    void setZones(const QStringList& Value);
 
 public Q_SLOTS:
     /// Clamps as SetPosition() does; ignored without needles.
     void setPosition(double Value) { SetPosition(Value); }
+    /// The same as setPosition(), by the name Qt's sliders use.
+    void setValue(double Value) { SetPosition(Value); }
+    /// For int signals: Designer offers it for QSlider::valueChanged(int),
+    /// and a connection needs no narrowing conversion.
+    void setValue(int Value) { SetPosition(Value); }
+    /// Sets both ends at once: Maximum below Minimum becomes Minimum, as
+    /// QAbstractSlider::setRange() has it (then 0.000001 above, as the
+    /// scale keeps them apart).
+    void setRange(double Minimum, double Maximum);
 
 Q_SIGNALS:
     void positionChanged(double Position);
+    /// With every positionChanged(), by the name Qt's sliders use.
+    void valueChanged(double Value);
     /// Each follows the OnNeedleZoneEnter or OnNeedleZoneExit call for the
     /// same change, so the two come in the same order.
     void needleZoneEntered(int Needle, int Zone);
@@ -257,6 +353,13 @@ Q_SIGNALS:
     void parentBackgroundChanged(bool ParentBackground);
     void useAntiAliasingChanged(bool UseAntiAliasing);
     void interactiveChanged(bool Interactive);
+    void followPaletteChanged(bool FollowPalette);
+    void needleColorChanged(const QColor& Color);
+    void knobColorChanged(const QColor& Color);
+    void majorTickColorChanged(const QColor& Color);
+    void minorTickColorChanged(const QColor& Color);
+    void valueTextColorChanged(const QColor& Color);
+    void zonesChanged(const QStringList& Zones);
 
 protected:
     bool event(QEvent* Event) override;
@@ -315,6 +418,14 @@ private:
     void AnnounceChanges();
     // Starts the announcements once the gauge is fully built.
     void StartAnnouncing();
+    // The change signals of the first needle's, the knob's, the ticks' and
+    // the values' colours.
+    void AnnouncePartColors();
+    // zonesChanged, when the zones differ from those last announced.
+    void AnnounceZones();
+    // Gives the first needle and its knob the palette's colours when
+    // followPalette is on and that needle is new to it.
+    void FollowPaletteOnNeedle();
 
     // The system colour Index in palette P.
     TColor PaletteColor(const QPalette& P, int Index) const;
@@ -363,9 +474,54 @@ private:
         TBorderStyle BorderStyle = bsNone;
         bool ParentBackground = false, UseAntiAliasing = false, Interactive = false;
         std::int32_t Zone = 0;
+        bool FollowPalette = false;
+        // -1: no needle.
+        TColor NeedleColor = -1, KnobColor = -1;
+        TColor MajorTickColor = 0, MinorTickColor = 0, ValueTextColor = 0;
+        // The same as stored, and the palette they were resolved in.
+        struct TPartColors {
+            TColor Needle = -1, Knob = -1, MajorTicks = 0, MinorTicks = 0, ValueText = 0;
+            qint64 Palette = 0;
+            int Group = -1;
+            bool operator==(const TPartColors&) const = default;
+        } PartColors;
+        struct TZoneSeen {
+            Extended Position;
+            TColor Color;
+            bool Visible;
+            bool operator==(const TZoneSeen&) const = default;
+        };
+        std::vector<TZoneSeen> Zones;
     };
     TAnnounced FAnnounced;
     bool FAnnouncing = false;
+
+    // One use of the renderer binding, taken while UseGDIPlus is on, so a
+    // program that never starts a TRendererSession (Designer, a plugin)
+    // still draws anti-aliased wherever cairo loads.
+    class TRendererUse {
+    public:
+        TRendererUse() = default;
+        TRendererUse(const TRendererUse&) = delete;
+        TRendererUse& operator=(const TRendererUse&) = delete;
+        ~TRendererUse();
+        void Hold(bool Value);
+
+    private:
+        bool FHeld = false;
+    };
+    TRendererUse FRenderer;
+
+    // The colours followPalette replaced, given back when it is turned off
+    // to each one still showing the palette's.
+    struct TOwnColors {
+        TColor Needle = clBlack, Knob = clBtnShadow, MajorTicks = clBlack,
+               MinorTicks = clBlack, ValueText = clWindowText;
+    };
+    TOwnColors FOwnColors;
+    bool FFollowPalette = false;
+    // The first needle followPalette last coloured.
+    const TNeedle* FPaletteNeedle = nullptr;
 };
 
 /// The gauge as an application places it.

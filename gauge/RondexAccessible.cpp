@@ -22,6 +22,22 @@ QAccessibleInterface* MakeAccessible(const QString& Key, QObject* Object) {
 TRondexAccessible::TRondexAccessible(TCustomRondex* Gauge)
     : QAccessibleWidget(Gauge, QAccessible::ProgressBar) {}
 
+QAccessible::Role TRondexAccessible::role() const {
+    return Gauge()->interactive() ? QAccessible::Slider : QAccessible::ProgressBar;
+}
+
+QAccessible::State TRondexAccessible::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.readOnly = !Gauge()->interactive();
+    return s;
+}
+
+void TRondexAccessible::setCurrentValue(const QVariant& Value) {
+    bool ok = false;
+    const double v = Value.toDouble(&ok);
+    if (ok && Gauge()->interactive()) Gauge()->setValue(v);
+}
+
 TCustomRondex* TRondexAccessible::Gauge() const { return static_cast<TCustomRondex*>(widget()); }
 
 void TRondexAccessible::Install() { QAccessible::installFactory(MakeAccessible); }
@@ -47,7 +63,7 @@ QString TRondexAccessible::text(QAccessible::Text Kind) const {
         const int z = zone();
         const int zones = gauge->Scale().Zones().Count();
         if (z < 0 || z >= zones) return QString();
-        return QStringLiteral("zone %1 of %2").arg(z + 1).arg(zones);
+        return tr("zone %1 of %2").arg(z + 1).arg(zones);
     }
     default:
         return QAccessibleWidget::text(Kind);

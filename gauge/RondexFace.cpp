@@ -5,10 +5,13 @@
 
 #include "gauge/QtCanvas.h"
 #include "gauge/RondexAccessible.h"
+#include "render/DynamicGDIPlusAPI.h"
 
 #include <QAccessible>
+#include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace rondex {
@@ -27,6 +30,38 @@ int ClampToInt(std::int64_t Value) {
     return int(std::clamp<std::int64_t>(Value, 0, QWIDGETSIZE_MAX));
 }
 
+// The scale keeps its ends this far apart.
+constexpr Extended MinRange = 0.000001L;
+
+// The nearest value the scale takes as the other end beside End, MinRange or a
+// little more above it (Dir +1) or below it (-1), as its own clamp chooses.
+Extended Nearest(Extended End, int Dir) {
+    const Extended towards = Dir * std::numeric_limits<Extended>::infinity();
+    Extended v = End + Dir * MinRange;
+    while ((v - End) * Dir < MinRange) v = std::nextafter(v, towards);
+    return v;
+}
+
+// Writes Lo and Hi, at least MinRange apart, each once, in the order in which
+// neither write meets the scale's clamp against the other end's old value.
+void WriteRange(TScale& Scale, Extended Lo, Extended Hi) {
+    if (Scale.Max() - Lo >= MinRange) {
+        Scale.SetMin(Lo);
+        Scale.SetMax(Hi);
+    } else {
+        Scale.SetMax(Hi);
+        Scale.SetMin(Lo);
+    }
+}
+
+// The palette colour followPalette draws the needle, the knob, the ticks and
+// the values in: the text colour that goes with the face's button colour.
+constexpr int ButtonTextIndex = 18;
+
+QColor ResolvedOf(const TRondexBase& Gauge, TColor Value) {
+    return ToQColor(Gauge.ResolveColor(Value));
+}
+
 } // namespace
 
 QColor TCustomRondex::color() const { return ToQColor(ResolveColor(Color())); }
@@ -42,6 +77,174 @@ void TCustomRondex::setBevelShadowColor(const QColor& Value) {
     SetBevelShadowColor(FromQColor(Value));
 }
 
+QColor TCustomRondex::needleColor() const {
+    return Needles().Count() > 0 ? ResolvedOf(*this, Needles().Items(0).Color()) : QColor();
+}
+void TCustomRondex::setNeedleColor(const QColor& Value) {
+    if (Value.isValid() && Needles().Count() > 0) Needles().Items(0).SetColor(FromQColor(Value));
+}
+QColor TCustomRondex::knobColor() const {
+    return Needles().Count() > 0 ? ResolvedOf(*this, Needles().Items(0).Center().Color())
+                                 : QColor();
+}
+void TCustomRondex::setKnobColor(const QColor& Value) {
+    if (Value.isValid() && Needles().Count() > 0)
+        Needles().Items(0).Center().SetColor(FromQColor(Value));
+}
+QColor TCustomRondex::majorTickColor() const {
+    return ResolvedOf(*this, Scale().TicksMajor().Color());
+}
+void TCustomRondex::setMajorTickColor(const QColor& Value) {
+    if (Value.isValid()) Scale().TicksMajor().SetColor(FromQColor(Value));
+}
+QColor TCustomRondex::minorTickColor() const {
+    return ResolvedOf(*this, Scale().TicksMinor().Color());
+}
+void TCustomRondex::setMinorTickColor(const QColor& Value) {
+    if (Value.isValid()) Scale().TicksMinor().SetColor(FromQColor(Value));
+}
+QColor TCustomRondex::valueTextColor() const { return ResolvedOf(*this, Scale().Font().Color()); }
+void TCustomRondex::setValueTextColor(const QColor& Value) {
+    if (Value.isValid()) Scale().Font().SetColor(FromQColor(Value));
+}
+
+// QAbstractSlider's rule on a scale whose ends stay MinRange apart: the end
+// written is kept exactly, the other moves along.
+void TCustomRondex::setMinimum(double Value) {
+    if (!std::isfinite(Value)) return;
+    const Extended lo = Value;
+    WriteRange(Scale(), lo, std::max(Scale().Max(), Nearest(lo, +1)));
+}
+
+void TCustomRondex::setMaximum(double Value) {
+    if (!std::isfinite(Value)) return;
+    const Extended hi = Value;
+    WriteRange(Scale(), std::min(Scale().Min(), Nearest(hi, -1)), hi);
+}
+
+void TCustomRondex::setRange(double Minimum, double Maximum) {
+    // An end the scale would ignore (NaN, infinite) stays where it is.
+    const Extended lo = std::isfinite(Minimum) ? Extended(Minimum) : Scale().Min();
+    const Extended hi = std::isfinite(Maximum) ? Extended(Maximum) : Scale().Max();
+    WriteRange(Scale(), lo, std::max(hi, Nearest(lo, +1)));
+}
+
+void TCustomRondex::setFollowPalette(bool Value) {
+    if (Value == FFollowPalette) return;
+    FFollowPalette = Value;
+    const TColor ink = EncodeSystemColor(ButtonTextIndex);
+    TScale& scale = Scale();
+    TOwnColors& own = FOwnColors;
+    if (Value) {
+        own.MajorTicks = scale.TicksMajor().Color();
+        own.MinorTicks = scale.TicksMinor().Color();
+        own.ValueText = scale.Font().Color();
+        scale.TicksMajor().SetColor(ink);
+        scale.TicksMinor().SetColor(ink);
+        scale.Font().SetColor(ink);
+        // Those changes may have coloured the needle already (FPaletteNeedle
+        // is null while off).
+        FollowPaletteOnNeedle();
+    } else {
+        // What was written since stands; only the palette's colour goes.
+        const auto giveBack = [ink](TColor Now, TColor Own, const auto& Set) {
+            if (Now == ink) Set(Own);
+        };
+        giveBack(scale.TicksMajor().Color(), own.MajorTicks,
+                 [&](TColor c) { scale.TicksMajor().SetColor(c); });
+        giveBack(scale.TicksMinor().Color(), own.MinorTicks,
+                 [&](TColor c) { scale.TicksMinor().SetColor(c); });
+        giveBack(scale.Font().Color(), own.ValueText, [&](TColor c) { scale.Font().SetColor(c); });
+        if (Needles().Count() > 0) {
+            TNeedle& needle = Needles().Items(0);
+            giveBack(needle.Color(), own.Needle, [&](TColor c) { needle.SetColor(c); });
+            giveBack(needle.Center().Color(), own.Knob,
+                     [&](TColor c) { needle.Center().SetColor(c); });
+        }
+        FPaletteNeedle = nullptr;
+    }
+    AnnounceChanges();
+}
+
+void TCustomRondex::FollowPaletteOnNeedle() {
+    if (!FFollowPalette || Needles().Count() == 0) return;
+    TNeedle& needle = Needles().Items(0);
+    if (&needle == FPaletteNeedle) return;
+    // Set first: the colour changes below announce, and come back here.
+    FPaletteNeedle = &needle;
+    FOwnColors.Needle = needle.Color();
+    FOwnColors.Knob = needle.Center().Color();
+    const TColor ink = EncodeSystemColor(ButtonTextIndex);
+    needle.SetColor(ink);
+    needle.Center().SetColor(ink);
+}
+
+QStringList TCustomRondex::zones() const {
+    QStringList list;
+    const TZones& zones = Scale().Zones();
+    for (std::int32_t i = 0; i < zones.Count(); ++i) {
+        const TZone& zone = zones.Items(i);
+        QString entry = QString::number(double(zone.Position()), 'g', QLocale::FloatingPointShortest) +
+                        QLatin1Char(' ') + ResolvedOf(*this, zone.Color()).name();
+        if (!zone.Visible()) entry += QLatin1String(" hidden");
+        list.append(entry);
+    }
+    return list;
+}
+
+void TCustomRondex::setZones(const QStringList& Value) {
+    struct TEntry {
+        Extended Position;
+        TColor Color;
+        bool Visible;
+    };
+    std::vector<TEntry> entries;
+    for (const QString& text : Value) {
+        const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool ok = false;
+        const double position = words.isEmpty() ? 0 : words[0].toDouble(&ok);
+        if (!ok || !std::isfinite(position)) continue;
+        const QColor color = words.size() > 1 ? QColor(words[1]) : QColor();
+        const bool hidden = words.size() > 2 && words[2].compare(QLatin1String("hidden"),
+                                                                 Qt::CaseInsensitive) == 0;
+        entries.push_back({position, color.isValid() ? FromQColor(color) : Scale().Color(), !hidden});
+    }
+    TZones& zones = Scale().Zones();
+    const auto same = [&] {
+        if (std::size_t(zones.Count()) != entries.size()) return false;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const TZone& z = zones.Items(std::int32_t(i));
+            if (z.Position() != entries[i].Position || z.Color() != entries[i].Color ||
+                z.Visible() != entries[i].Visible)
+                return false;
+        }
+        return true;
+    };
+    if (same()) return;
+    // One change for the whole list, as a stored form's zones arrive; each
+    // position write sorts them.
+    zones.LockUpdates();
+    zones.Clear();
+    for (const TEntry& e : entries) {
+        TZone& zone = zones.Add();
+        zone.SetColor(e.Color);
+        zone.SetVisible(e.Visible);
+        zone.SetPosition(e.Position);
+    }
+    zones.UnlockUpdates();
+}
+
+void TCustomRondex::TRendererUse::Hold(bool Value) {
+    if (Value == FHeld) return;
+    FHeld = Value;
+    if (Value)
+        LoadGdiPlus();
+    else
+        UnloadGdiPlus();
+}
+
+TCustomRondex::TRendererUse::~TRendererUse() { Hold(false); }
+
 void TCustomRondex::setNeedleCount(int Value) {
     Value = std::max(Value, 0);
     TNeedles& needles = Needles();
@@ -54,6 +257,8 @@ void TCustomRondex::setNeedleCount(int Value) {
 }
 
 void TCustomRondex::Invalidate() {
+    // Every change passes here, UseGDIPlus's too.
+    FRenderer.Hold(UseGDIPlus());
     update();
     AnnounceChanges();
 }
@@ -68,12 +273,14 @@ void TCustomRondex::StartAnnouncing() {
 
 void TCustomRondex::AnnounceChanges() {
     if (!FAnnouncing) return;
+    FollowPaletteOnNeedle();
     TAnnounced& seen = FAnnounced;
     Announce(seen.NeedleCount, Needles().Count(), [&] { emit needleCountChanged(needleCount()); });
     Announce(seen.Minimum, Scale().Min(), [&] { emit minimumChanged(minimum()); });
     Announce(seen.Maximum, Scale().Max(), [&] { emit maximumChanged(maximum()); });
     Announce(seen.Position, Position(), [&] {
         emit positionChanged(position());
+        emit valueChanged(value());
         // As Qt's own range controls do: Qt drops the event when no screen
         // reader listens.
         QAccessibleValueChangeEvent event(this, position());
@@ -107,7 +314,60 @@ void TCustomRondex::AnnounceChanges() {
              [&] { emit parentBackgroundChanged(parentBackground()); });
     Announce(seen.UseAntiAliasing, UseGDIPlus(),
              [&] { emit useAntiAliasingChanged(useAntiAliasing()); });
-    Announce(seen.Interactive, Interactive(), [&] { emit interactiveChanged(interactive()); });
+    Announce(seen.Interactive, Interactive(), [&] {
+        emit interactiveChanged(interactive());
+        // The reader may now set the value, or no longer.
+        QAccessible::State state;
+        state.readOnly = true;
+        state.focusable = true;
+        QAccessibleStateChangeEvent event(this, state);
+        UpdateAccessibility(event);
+    });
+    Announce(seen.FollowPalette, FFollowPalette, [&] { emit followPaletteChanged(FFollowPalette); });
+    AnnouncePartColors();
+    AnnounceZones();
+}
+
+void TCustomRondex::AnnouncePartColors() {
+    // Resolving a system colour costs a palette look-up each, on every needle
+    // move; the colours as stored, with the palette's key, say whether any
+    // resolved one can have changed.
+    const bool needle = Needles().Count() > 0;
+    const QPalette& p = palette();
+    const TAnnounced::TPartColors stored{
+        needle ? Needles().Items(0).Color() : -1, needle ? Needles().Items(0).Center().Color() : -1,
+        Scale().TicksMajor().Color(), Scale().TicksMinor().Color(), Scale().Font().Color(),
+        p.cacheKey(), p.currentColorGroup()};
+    TAnnounced& seen = FAnnounced;
+    if (stored == seen.PartColors) return;
+    seen.PartColors = stored;
+    Announce(seen.NeedleColor, needle ? ResolveColor(Needles().Items(0).Color()) : -1,
+             [&] { emit needleColorChanged(needleColor()); });
+    Announce(seen.KnobColor, needle ? ResolveColor(Needles().Items(0).Center().Color()) : -1,
+             [&] { emit knobColorChanged(knobColor()); });
+    Announce(seen.MajorTickColor, ResolveColor(Scale().TicksMajor().Color()),
+             [&] { emit majorTickColorChanged(majorTickColor()); });
+    Announce(seen.MinorTickColor, ResolveColor(Scale().TicksMinor().Color()),
+             [&] { emit minorTickColorChanged(minorTickColor()); });
+    Announce(seen.ValueTextColor, ResolveColor(Scale().Font().Color()),
+             [&] { emit valueTextColorChanged(valueTextColor()); });
+}
+
+void TCustomRondex::AnnounceZones() {
+    // Compared in place: this runs on every needle move, and the zones
+    // rarely change.
+    std::vector<TAnnounced::TZoneSeen>& seen = FAnnounced.Zones;
+    const TZones& zones = Scale().Zones();
+    const auto now = [&](std::int32_t i) {
+        const TZone& z = zones.Items(i);
+        return TAnnounced::TZoneSeen{z.Position(), ResolveColor(z.Color()), z.Visible()};
+    };
+    bool same = std::size_t(zones.Count()) == seen.size();
+    for (std::int32_t i = 0; same && i < zones.Count(); ++i) same = now(i) == seen[std::size_t(i)];
+    if (same) return;
+    seen.clear();
+    for (std::int32_t i = 0; i < zones.Count(); ++i) seen.push_back(now(i));
+    emit zonesChanged(this->zones());
 }
 
 void TCustomRondex::UpdateAccessibility(QAccessibleEvent& Event) {

@@ -10,8 +10,10 @@
 // meant to differ: the caption is Scale().Caption(), anti-aliased drawing
 // (cairo, linked) is on by default and chosen by UseGDIPlus alone, the
 // anti-aliased background is Scale().Color(), values always use ".", system
-// colours come from FLTK's scheme, and misuse of its collections is shown in
-// a "String-Debug" message box, after which the program goes on.
+// colours come from FLTK's scheme, RenderToImage draws at ratio 1 and scales
+// up to any other (FLTK 1.3 knows no pixel ratio), and misuse of its
+// collections is shown in a "String-Debug" message box, after which the
+// program goes on.
 #pragma once
 
 #include "core/Export.h"

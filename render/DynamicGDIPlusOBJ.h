@@ -177,7 +177,9 @@ RONDEX_EXPORT void GdiPlusStartup();
 // process may use them.
 RONDEX_EXPORT void GdiPlusShutdown();
 
-// For main(): the renderer for the program's lifetime.
+// For main(): the renderer for the program's lifetime. A Qt gauge binds it
+// by itself while its UseGDIPlus is on, so a session is only needed to have
+// it bound from the start (to ask GdiPlusLoaded() before any gauge exists).
 class RONDEX_EXPORT TRendererSession {
 public:
     TRendererSession() { GdiPlusStartup(); }

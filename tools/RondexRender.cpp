@@ -39,8 +39,10 @@ const char* const Usage = R"(usage: rondex-render [options] OUTPUT.png
 
   --edition qt|fltk   which edition draws it (default: %s)
   --size WxH          the gauge's size in pixels (default 200x200)
-  --ratio R           device pixels per pixel; whole ratios repeat pixels,
-                      others blend (default 1)
+  --ratio R           device pixels per pixel (default 1): the Qt edition
+                      draws at that ratio; the fltk one draws at 1 and
+                      scales up, repeating pixels for whole ratios and
+                      blending for others
   --min V, --max V    the scale's range (default 0 and 100)
   --value V           the needle's position (default the minimum)
   --zone UPTO:COLOR   a zone from the previous one (or the minimum) up to

@@ -7,11 +7,19 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc})")
 endif()
 foreach(file include/rondex/gauge/Rondex.h lib/cmake/Rondex/RondexConfig.cmake
-             lib/cmake/Rondex/RondexConfigVersion.cmake lib/pkgconfig/rondex.pc)
+             lib/cmake/Rondex/RondexConfigVersion.cmake lib/pkgconfig/rondex.pc
+             include/rondex/render/DynamicGDIPlusOBJ.h)
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
+# The tool runs from the prefix, finding the libraries beside it.
+if(EXISTS ${BUILD}/tools/rondex-render)
+  execute_process(COMMAND ${PREFIX}/bin/rondex-render --help RESULT_VARIABLE rc OUTPUT_QUIET)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the installed rondex-render does not run (${rc})")
+  endif()
+endif()
 
 # Each installed library exports the rondex namespace alone: its functions and
 # data, and its classes' vtables, type information and thunks, named as the

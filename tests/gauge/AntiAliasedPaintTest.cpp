@@ -221,6 +221,45 @@ TEST_F(GaugeAntiAliased, KnobsFromTheirMasksShowWhatDrawingThemShows) {
     }
 }
 
+// Designer, a plugin or a program that never starts a TRendererSession: the
+// gauge takes its own use of the binding while UseGDIPlus is on, and draws
+// what an explicitly bound renderer draws.
+TEST(GaugeOwnRenderer, UseGDIPlusBindsTheRendererForAsLongAsItIsOn) {
+    ASSERT_FALSE(GdiPlusLoaded());
+    const std::int32_t users = GdiPlusRefCount();
+    QImage own, plain;
+    {
+        TRondex gauge, other;
+        ZoneAndNeedle(gauge);
+        plain = Grab(gauge);
+        gauge.setUseAntiAliasing(true);
+        EXPECT_TRUE(GdiPlusLoaded());
+        EXPECT_EQ(GdiPlusRefCount(), users + 1);
+        own = Grab(gauge);
+        other.SetUseGDIPlus(true);
+        EXPECT_EQ(GdiPlusRefCount(), users + 2);
+        other.SetUseGDIPlus(true);
+        EXPECT_EQ(GdiPlusRefCount(), users + 2) << "one use per gauge";
+        other.SetUseGDIPlus(false);
+        gauge.SetUseGDIPlus(false);
+        EXPECT_FALSE(GdiPlusLoaded());
+        EXPECT_TRUE(SamePixels(Grab(gauge), plain));
+        gauge.SetUseGDIPlus(true);
+        EXPECT_EQ(GdiPlusRefCount(), users + 1);
+    }
+    EXPECT_FALSE(GdiPlusLoaded()) << "the last gauge let it go";
+    EXPECT_EQ(GdiPlusRefCount(), users);
+    EXPECT_FALSE(SamePixels(own, plain));
+
+    // The same pixels as with the binding made beforehand.
+    ASSERT_TRUE(LoadGdiPlus());
+    TRondex bound;
+    ZoneAndNeedle(bound);
+    bound.SetUseGDIPlus(true);
+    EXPECT_TRUE(SamePixels(Grab(bound), own));
+    UnloadGdiPlus();
+}
+
 // Restores the renderer's library name and balances the load count.
 class GaugeWithoutRenderer : public ::testing::Test {
 protected:

@@ -5,10 +5,15 @@
 // is told.
 #include "GaugeTestSupport.h"
 
+#include "render/DynamicGDIPlusAPI.h"
+
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QTranslator>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -96,6 +101,33 @@ TEST(QtFace, EveryPropertyMapsOntoTheGaugeAndNotifiesOncePerChange) {
          [](TRondex& g) { g.SetUseGDIPlus(false); }},
         {"interactive", true, [](const TRondex& g) { return g.Interactive(); },
          [](TRondex& g) { g.SetInteractive(false); }},
+        {"value", 42.5, [](const TRondex& g) { return g.Position() == 42.5L; },
+         [](TRondex& g) { g.SetPosition(0); }},
+        {"followPalette", true, [](const TRondex& g) { return g.followPalette(); },
+         [](TRondex& g) { g.setFollowPalette(false); }},
+        {"needleColor", QColor(Qt::red),
+         [](const TRondex& g) { return g.Needles().Items(0).Color() == TColor(0x0000FF); },
+         [](TRondex& g) { g.Needles().Items(0).SetColor(clBlack); }},
+        {"knobColor", QColor(Qt::green),
+         [](const TRondex& g) { return g.Needles().Items(0).Center().Color() == TColor(0x00FF00); },
+         [](TRondex& g) { g.Needles().Items(0).Center().SetColor(clBtnShadow); }},
+        {"majorTickColor", QColor(Qt::blue),
+         [](const TRondex& g) { return g.Scale().TicksMajor().Color() == TColor(0xFF0000); },
+         [](TRondex& g) { g.Scale().TicksMajor().SetColor(clBlack); }},
+        {"minorTickColor", QColor(Qt::cyan),
+         [](const TRondex& g) { return g.Scale().TicksMinor().Color() == TColor(0xFFFF00); },
+         [](TRondex& g) { g.Scale().TicksMinor().SetColor(clBlack); }},
+        {"valueTextColor", QColor(Qt::magenta),
+         [](const TRondex& g) { return g.Scale().Font().Color() == TColor(0xFF00FF); },
+         [](TRondex& g) { g.Scale().Font().SetColor(clWindowText); }},
+        {"zones", QStringList{"30 #00ff00", "100 #ff0000 hidden"},
+         [](const TRondex& g) {
+             const TZones& z = g.Scale().Zones();
+             return z.Count() == 2 && z.Items(0).Position() == 30 &&
+                    z.Items(0).Color() == TColor(0x00FF00) && z.Items(0).Visible() &&
+                    z.Items(1).Position() == 100 && !z.Items(1).Visible();
+         },
+         [](TRondex& g) { g.Scale().Zones().Clear(); }},
     };
     TRondex gauge;
     EXPECT_EQ(TCustomRondex::staticMetaObject.propertyCount() -
@@ -123,6 +155,90 @@ TEST(QtFace, EveryPropertyMapsOntoTheGaugeAndNotifiesOncePerChange) {
         ASSERT_EQ(spy.count(), 2);
         EXPECT_EQ(spy[1][0], before);
     }
+}
+
+// The range follows QAbstractSlider's rule: an end set past the other takes
+// the other along, so a form's minimum and maximum load as written in
+// either order. The scale's own setters keep their clamp.
+TEST(QtFace, MinimumAndMaximumMoveEachOtherAsASlidersDo) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TRondex&)> Set;
+        double Minimum, Maximum;
+    };
+    const TCase cases[] = {
+        {"a form's 300..500, minimum first",
+         [](TRondex& g) { g.setMinimum(300), g.setMaximum(500); }, 300, 500},
+        {"maximum first", [](TRondex& g) { g.setMaximum(500), g.setMinimum(300); }, 300, 500},
+        {"-500..-300, maximum first",
+         [](TRondex& g) { g.setMaximum(-300), g.setMinimum(-500); }, -500, -300},
+        {"-500..-300, minimum first",
+         [](TRondex& g) { g.setMinimum(-500), g.setMaximum(-300); }, -500, -300},
+        {"minimum past the maximum", [](TRondex& g) { g.setMinimum(300); }, 300, 300.000001},
+        {"maximum below the minimum", [](TRondex& g) { g.setMaximum(-20); }, -20.000001, -20},
+        {"range", [](TRondex& g) { g.setRange(300, 500); }, 300, 500},
+        {"range the wrong way round", [](TRondex& g) { g.setRange(300, 200); }, 300, 300.000001},
+        {"range within the old one", [](TRondex& g) { g.setRange(40, 60); }, 40, 60},
+        {"NaN leaves that end", [](TRondex& g) { g.setRange(std::nan(""), 50); }, 0, 50},
+        {"by property, as a form sets them",
+         [](TRondex& g) { g.setProperty("minimum", 300.0), g.setProperty("maximum", 500.0); },
+         300, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRondex gauge;
+        QSignalSpy minimum(&gauge, &TCustomRondex::minimumChanged);
+        QSignalSpy maximum(&gauge, &TCustomRondex::maximumChanged);
+        c.Set(gauge);
+        EXPECT_NEAR(gauge.minimum(), c.Minimum, 1e-9);
+        EXPECT_NEAR(gauge.maximum(), c.Maximum, 1e-9);
+        EXPECT_GE(gauge.Scale().Max() - gauge.Scale().Min(), 0.000001L);
+        // Nothing stale is announced last.
+        if (!minimum.isEmpty()) {
+            EXPECT_EQ(minimum.constLast()[0].toDouble(), gauge.minimum());
+        }
+        if (!maximum.isEmpty()) {
+            EXPECT_EQ(maximum.constLast()[0].toDouble(), gauge.maximum());
+        }
+    }
+    // One call writes each end once.
+    TRondex once;
+    QSignalSpy minimum(&once, &TCustomRondex::minimumChanged);
+    QSignalSpy maximum(&once, &TCustomRondex::maximumChanged);
+    once.setRange(300, 500);
+    EXPECT_EQ(minimum.count(), 1);
+    EXPECT_EQ(maximum.count(), 1);
+    TRondex gauge;
+    gauge.Scale().SetMin(300);
+    EXPECT_LT(gauge.Scale().Min(), 100) << "the scale's setter still clamps";
+}
+
+// QSlider's and QDial's names beside the gauge's own: the USER property,
+// an int slot for int signals, and a connection that needs no narrowing.
+TEST(QtFace, ASliderDrivesTheGaugeByValue) {
+    TRondex gauge;
+    const QMetaProperty user = gauge.metaObject()->userProperty();
+    EXPECT_STREQ(user.name(), "value");
+    QSignalSpy value(&gauge, &TCustomRondex::valueChanged);
+    QSignalSpy position(&gauge, &TCustomRondex::positionChanged);
+    QSlider slider;
+    slider.setRange(0, 200);
+    QObject::connect(&slider, &QSlider::valueChanged, &gauge, qOverload<int>(&TCustomRondex::setValue));
+    slider.setValue(42);
+    EXPECT_EQ(gauge.Position(), 42);
+    slider.setValue(150);
+    EXPECT_EQ(gauge.Position(), 100) << "clamped as SetPosition clamps";
+    gauge.setValue(12.5);
+    EXPECT_EQ(gauge.value(), 12.5);
+    std::vector<double> seen;
+    for (const auto& args : value) seen.push_back(args[0].toDouble());
+    EXPECT_THAT(seen, ElementsAre(42, 100, 12.5));
+    EXPECT_EQ(position.count(), value.count());
+    // The string-based form uic writes for a .ui connection.
+    QSlider old;
+    EXPECT_TRUE(QObject::connect(&old, SIGNAL(valueChanged(int)), &gauge, SLOT(setValue(int))));
+    old.setValue(7);
+    EXPECT_EQ(gauge.Position(), 7);
 }
 
 TEST(QtFace, EnumPropertiesTakeTheirKeysByName) {
@@ -349,6 +465,103 @@ TEST(QtFace, SizeHintsKeepTheDialsShapeInsideItsFrames) {
     }
 }
 
+// --- Palette -----------------------------------------------------------------
+
+// A Fusion-style dark palette, as applications set one.
+QPalette DarkPalette() {
+    QPalette p;
+    const QColor dark(0x35, 0x35, 0x35);
+    for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase})
+        p.setColor(role, dark);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(role, Qt::white);
+    p.setColor(QPalette::Dark, QColor(0x23, 0x23, 0x23));
+    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+    return p;
+}
+
+bool NearWhite(QRgb c) { return qRed(c) >= 0xE0 && qGreen(c) >= 0xE0 && qBlue(c) >= 0xE0; }
+bool NearBlack(QRgb c) { return qRed(c) <= 0x20 && qGreen(c) <= 0x20 && qBlue(c) <= 0x20; }
+
+// Pixels Test accepts between radii R0 and R1 of the dial (pivot (100, 113)
+// of a 200 x 200 gauge), away from the upright needle.
+int CountInRing(const QImage& Image, int R0, int R1, bool (*Test)(QRgb)) {
+    int n = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x) {
+            const double r = std::hypot(x - 100, y - 113);
+            if (r >= R0 && r <= R1 && std::abs(x - 100) > 6 && Test(Image.pixel(x, y))) ++n;
+        }
+    return n;
+}
+
+TEST(QtFace, FollowPaletteDrawsNeedleKnobTicksAndValuesInADarkPalette) {
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "anti-aliased" : "plain");
+        TRondex gauge;
+        gauge.setPalette(DarkPalette());
+        gauge.SetUseGDIPlus(smooth);
+        if (smooth && !GdiPlusLoaded()) GTEST_SKIP() << "cairo cannot be bound here";
+        gauge.SetPosition(50); // upright
+        gauge.Scale().SetOptions(gauge.Scale().Options() - soShowValues);
+        const QPoint needle(100, 60), knob(100, 113);
+
+        // Off, as before: black on the dark face.
+        QImage shot = Grab(gauge);
+        EXPECT_TRUE(NearBlack(shot.pixel(needle)));
+        EXPECT_EQ(CountInRing(shot, 76, 89, NearWhite), 0);
+
+        gauge.setFollowPalette(true);
+        shot = Grab(gauge);
+        EXPECT_TRUE(NearWhite(shot.pixel(needle))) << std::hex << shot.pixel(needle);
+        EXPECT_TRUE(NearWhite(shot.pixel(knob))) << std::hex << shot.pixel(knob);
+        EXPECT_GT(CountInRing(shot, 76, 89, NearWhite), 11 * 8) << "major and minor ticks";
+        EXPECT_EQ(CountInRing(shot, 76, 89, NearBlack), 0);
+        EXPECT_EQ(CountInRing(shot, 45, 72, NearWhite), 0);
+        gauge.Scale().SetOptions(gauge.Scale().Options() | soShowValues);
+        EXPECT_GT(CountInRing(Grab(gauge), 45, 72, NearWhite), 20) << "the values";
+
+        // A palette change reaches the same parts.
+        QPalette amber = DarkPalette();
+        amber.setColor(QPalette::ButtonText, QColor(255, 200, 0));
+        QSignalSpy announced(&gauge, &TCustomRondex::needleColorChanged);
+        gauge.setPalette(amber);
+        EXPECT_EQ(gauge.needleColor(), QColor(255, 200, 0));
+        ASSERT_EQ(announced.count(), 1);
+        EXPECT_EQ(announced[0][0].value<QColor>(), QColor(255, 200, 0));
+        if (!smooth) {
+            EXPECT_EQ(Grab(gauge).pixel(needle), qRgb(255, 200, 0));
+        }
+
+        // Off again gives back what it replaced.
+        gauge.setFollowPalette(false);
+        EXPECT_EQ(gauge.Needles().Items(0).Color(), clBlack);
+        EXPECT_EQ(gauge.Needles().Items(0).Center().Color(), clBtnShadow);
+        EXPECT_EQ(gauge.Scale().TicksMajor().Color(), clBlack);
+        EXPECT_EQ(gauge.Scale().Font().Color(), clWindowText);
+        EXPECT_TRUE(NearBlack(Grab(gauge).pixel(needle)));
+    }
+}
+
+TEST(QtFace, FollowPaletteKeepsColoursWrittenLaterAndColoursANewFirstNeedle) {
+    TRondex gauge;
+    gauge.setFollowPalette(true);
+    gauge.setNeedleColor(Qt::red);
+    gauge.setFollowPalette(false);
+    EXPECT_EQ(gauge.needleColor(), QColor(Qt::red)) << "written after: it stands";
+    EXPECT_EQ(gauge.Needles().Items(0).Center().Color(), clBtnShadow);
+
+    TRondex parent;
+    TRondex& onForm = *new TRondex(&parent);
+    ASSERT_EQ(onForm.needleCount(), 0);
+    onForm.setFollowPalette(true);
+    onForm.setNeedleCount(2);
+    const TColor ink = FullSystemColor(18);
+    EXPECT_EQ(onForm.Needles().Items(0).Color(), ink);
+    EXPECT_EQ(onForm.Needles().Items(0).Center().Color(), ink);
+    EXPECT_EQ(onForm.Needles().Items(1).Color(), clBlack) << "only the first needle";
+}
+
 // --- Accessibility ----------------------------------------------------------
 
 // Qt delivers accessibility events only while a platform screen reader bridge
@@ -421,6 +634,83 @@ TEST(QtFace, TheScreenReaderReadsTheValueAsTheFormatHookWritesIt) {
     EXPECT_EQ(face->text(QAccessible::Value), "");
     gauge.OnFormatValue = nullptr;
     EXPECT_EQ(face->text(QAccessible::Value), QString::fromStdString(gauge.FormatValue(42, 1)));
+}
+
+TEST(QtFace, AScreenReaderSetsAnInteractiveGaugeAndOnlyReadsAnotherOne) {
+    QWidget window;
+    auto* gauge = new TAnnouncingGauge;
+    gauge->setParent(&window);
+    gauge->setCaption("Volume");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(gauge);
+    ASSERT_NE(face, nullptr);
+    QAccessibleValueInterface* value = face->valueInterface();
+    ASSERT_NE(value, nullptr);
+
+    // Read-only: a progress bar the reader cannot move.
+    EXPECT_EQ(face->role(), QAccessible::ProgressBar);
+    EXPECT_TRUE(face->state().readOnly);
+    EXPECT_FALSE(face->state().focusable);
+    value->setCurrentValue(90.0);
+    EXPECT_EQ(gauge->Position(), 10);
+
+    // Interactive: a slider it may set, which takes focus and hears keys.
+    gauge->Events.clear();
+    gauge->setInteractive(true);
+    EXPECT_EQ(face->role(), QAccessible::Slider);
+    EXPECT_FALSE(face->state().readOnly);
+    EXPECT_TRUE(face->state().focusable);
+    EXPECT_THAT(gauge->Events, ElementsAre(QAccessible::StateChanged));
+
+    gauge->Events.clear();
+    value->setCurrentValue(40.0);
+    EXPECT_EQ(gauge->Position(), 40);
+    EXPECT_EQ(gauge->Value, 40);
+    value->setCurrentValue(500.0);
+    EXPECT_EQ(gauge->Position(), 100) << "clamped as setValue() clamps";
+    EXPECT_EQ(face->text(QAccessible::Description), "zone 3 of 3");
+    EXPECT_THAT(gauge->Events, ElementsAre(QAccessible::ValueChanged, QAccessible::DescriptionChanged,
+                                           QAccessible::ValueChanged, QAccessible::DescriptionChanged));
+
+    // Focus is announced by Qt itself for a focusable widget (QWidget::setFocus
+    // sends QAccessible::Focus); the state tells the reader it has it.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    gauge->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(face->state().focused);
+    gauge->Events.clear();
+    QTest::keyClick(gauge, Qt::Key_Home);
+    EXPECT_EQ(gauge->Value, 0);
+    QTest::keyClick(gauge, Qt::Key_Left);
+    QTest::keyClick(gauge, Qt::Key_End);
+    EXPECT_EQ(gauge->Value, 100);
+    EXPECT_THAT(gauge->Events, ElementsAre(QAccessible::ValueChanged, QAccessible::DescriptionChanged,
+                                           QAccessible::ValueChanged, QAccessible::DescriptionChanged))
+        << "Home and End move the needle; Left at the minimum does not";
+
+    gauge->Events.clear();
+    gauge->setInteractive(false);
+    EXPECT_TRUE(face->state().readOnly);
+    EXPECT_THAT(gauge->Events, ElementsAre(QAccessible::StateChanged));
+}
+
+TEST(QtFace, TheZoneTextIsTranslated) {
+    class TGerman : public QTranslator {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* Context, const char* Source, const char*, int) const override {
+            if (QLatin1String(Context) == "rondex::TRondexAccessible" &&
+                QLatin1String(Source) == "zone %1 of %2")
+                return QStringLiteral("Zone %1 von %2");
+            return QString();
+        }
+    } german;
+    QCoreApplication::installTranslator(&german);
+    TZonedGauge gauge;
+    const QString text = QAccessible::queryAccessibleInterface(&gauge)->text(QAccessible::Description);
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(text, "Zone 1 von 3");
 }
 
 TEST(QtFace, ChangesAreAnnouncedToTheScreenReader) {
