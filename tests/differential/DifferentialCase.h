@@ -504,8 +504,14 @@ inline std::string Describe(const TOp& Op) {
         "scale max",    "direction",     "bevel outer",  "bevel inner",   "bevel width",
         "border width", "border style",  "caption",      "caption layout", "anti-aliased",
         "add needle",   "delete needle"};
+    const bool color = Op.Kind == TOpKind::NeedleColor || Op.Kind == TOpKind::KnobColor ||
+                       Op.Kind == TOpKind::ZoneColor;
     char text[96];
-    std::snprintf(text, sizeof text, "%s[%d] = %g", names[int(Op.Kind)], Op.Index, Op.Value);
+    if (color)
+        std::snprintf(text, sizeof text, "%s[%d] = %06x", names[int(Op.Kind)], Op.Index,
+                      unsigned(TColor(Op.Value)));
+    else
+        std::snprintf(text, sizeof text, "%s[%d] = %.10g", names[int(Op.Kind)], Op.Index, Op.Value);
     return text;
 }
 
