@@ -77,6 +77,7 @@ enum class TOpKind {
     Angle, Align, Options, AddZone, ZonePosition, ZoneColor, TicksCount, TicksLength,
     TicksOffset, ScaleWidth, Margin, ScaleMax, Direction, BevelOuter, BevelInner, BevelWidth,
     BorderWidth, BorderStyle, Caption, CaptionLayout, UseGDIPlus, AddNeedle, DeleteNeedle,
+    FontHeight, ScaleVisible, BevelColor,
 };
 
 struct TOp {
@@ -98,7 +99,7 @@ struct TCase {
     int Angle = 270, AngleOffset = 0;
     TScaleDirection Direction = sdCW;
     double Min = 0, Max = 100;
-    int Decimals = 0, Margin = 4, ScaleWidth = 10, TicksOffset = 0;
+    int Decimals = 0, Margin = 4, ScaleWidth = 10, TicksOffset = 0, FontHeight = -11;
     std::uint16_t Options = 0;
     TTicksConfig Major, Minor;
     std::vector<std::pair<TColor, double>> Zones;
@@ -113,9 +114,13 @@ struct TCase {
 
 inline const char* const Captions[] = {"", "km/h", "RPM x100", "Ag"};
 
-// How an edition sets its caption: the full edition has one of its own, the
-// lightweight one shows the scale's.
-using TSetCaption = void (*)(TRondexBase& Gauge, const std::string& Text);
+// What an edition does its own way: the full edition has a caption of its
+// own, the lightweight one shows the scale's, and there a change of the
+// scale's font tells nothing, so the program marks the scale stale itself.
+struct TEditionCalls {
+    void (*SetCaption)(TRondexBase& Gauge, const std::string& Text);
+    void (*ScaleFontChanged)(TRondexBase& Gauge);
+};
 
 // --- Making a case ----------------------------------------------------------
 
@@ -215,6 +220,7 @@ inline TCase MakeCase(std::uint64_t Seed, TEdition Edition) {
     c.Margin = r.Chance(60) ? 4 : r.Int(0, 16);
     c.ScaleWidth = r.Chance(60) ? 10 : r.Int(1, 30);
     c.TicksOffset = r.Chance(70) ? 0 : r.Int(-12, 12);
+    c.FontHeight = r.Chance(70) ? -11 : -r.Int(6, 24);
     c.Options = Options(r);
     c.Major = Ticks(r, 20);
     c.Minor = Ticks(r, 8);
@@ -290,7 +296,7 @@ inline TCase MakeCase(std::uint64_t Seed, TEdition Edition) {
                 default: op.Kind = TOpKind::KnobVisible, op.Value = r.Chance(70); break;
                 }
             } else {
-                switch (r.Int(0, 23)) {
+                switch (r.Int(0, 26)) {
                 case 0: op.Kind = TOpKind::Angle, op.Value = r.Int(3, MaxAngle(align)); break;
                 case 1:
                     op.Kind = TOpKind::Align, op.Value = r.Int(0, 4);
@@ -333,6 +339,11 @@ inline TCase MakeCase(std::uint64_t Seed, TEdition Edition) {
                 case 20:
                     op.Kind = TOpKind::UseGDIPlus, op.Value = !antiAliased;
                     antiAliased = !antiAliased;
+                    break;
+                case 23: op.Kind = TOpKind::FontHeight, op.Value = -r.Int(6, 24); break;
+                case 24: op.Kind = TOpKind::ScaleVisible, op.Value = r.Chance(70); break;
+                case 25:
+                    op.Kind = TOpKind::BevelColor, op.Index = r.Int(0, 1), op.Value = r.Pick(Colors);
                     break;
                 case 21:
                     op.Kind = TOpKind::AddNeedle;
@@ -382,7 +393,7 @@ inline void ConfigureTicks(TTicks& T, const TTicksConfig& C) {
 
 // Gives a gauge of either edition, new or standalone-made, the case's
 // settings; the size is the caller's.
-inline void Configure(TRondexBase& G, const TCase& C, TSetCaption SetCaption) {
+inline void Configure(TRondexBase& G, const TCase& C, const TEditionCalls& Edition) {
     G.SetUseGDIPlus(C.AntiAliased);
     TScale& s = G.Scale();
     s.SetAlign(C.Align);
@@ -401,6 +412,8 @@ inline void Configure(TRondexBase& G, const TCase& C, TSetCaption SetCaption) {
     s.SetMargin(C.Margin);
     s.SetWidth(C.ScaleWidth);
     s.SetTicksOffset(C.TicksOffset);
+    s.Font().SetHeight(C.FontHeight);
+    Edition.ScaleFontChanged(G);
     s.SetOptions(TScaleOptions::FromBits(C.Options));
     ConfigureTicks(s.TicksMajor(), C.Major);
     ConfigureTicks(s.TicksMinor(), C.Minor);
@@ -415,13 +428,13 @@ inline void Configure(TRondexBase& G, const TCase& C, TSetCaption SetCaption) {
     G.SetBevelWidth(C.BevelWidth);
     G.SetBorderWidth(C.BorderWidth);
     G.SetBorderStyle(C.BorderStyle);
-    SetCaption(G, Captions[C.Caption]);
+    Edition.SetCaption(G, Captions[C.Caption]);
     G.SetCaptionLayout(C.CaptionLayout);
     while (G.Needles().Count() > 0) G.Needles().Delete(0);
     for (const TNeedleConfig& n : C.Needles) ConfigureNeedle(G.Needles().Add(), n);
 }
 
-inline void Apply(TRondexBase& G, const TOp& Op, TSetCaption SetCaption) {
+inline void Apply(TRondexBase& G, const TOp& Op, const TEditionCalls& Edition) {
     TNeedles& needles = G.Needles();
     const bool onNeedle = Op.Kind >= TOpKind::Position && Op.Kind <= TOpKind::KnobVisible;
     if (onNeedle && Op.Index >= needles.Count()) return;
@@ -471,7 +484,7 @@ inline void Apply(TRondexBase& G, const TOp& Op, TSetCaption SetCaption) {
     case TOpKind::BevelWidth: G.SetBevelWidth(v); break;
     case TOpKind::BorderWidth: G.SetBorderWidth(v); break;
     case TOpKind::BorderStyle: G.SetBorderStyle(TBorderStyle(v)); break;
-    case TOpKind::Caption: SetCaption(G, Captions[v]); break;
+    case TOpKind::Caption: Edition.SetCaption(G, Captions[v]); break;
     case TOpKind::CaptionLayout: G.SetCaptionLayout(TCaptionLayout(v)); break;
     case TOpKind::UseGDIPlus: G.SetUseGDIPlus(v != 0); break;
     case TOpKind::AddNeedle: {
@@ -483,14 +496,25 @@ inline void Apply(TRondexBase& G, const TOp& Op, TSetCaption SetCaption) {
     case TOpKind::DeleteNeedle:
         if (Op.Index < needles.Count() && needles.Count() > 1) needles.Delete(Op.Index);
         break;
+    case TOpKind::FontHeight:
+        s.Font().SetHeight(v);
+        Edition.ScaleFontChanged(G);
+        break;
+    case TOpKind::ScaleVisible: s.SetVisible(v != 0); break;
+    case TOpKind::BevelColor:
+        if (Op.Index)
+            G.SetBevelShadowColor(TColor(v));
+        else
+            G.SetBevelHighLightColor(TColor(v));
+        break;
     }
 }
 
 // A gauge in the state the case reaches after its first Groups groups.
-inline void Replay(TRondexBase& G, const TCase& C, std::size_t Groups, TSetCaption SetCaption) {
-    Configure(G, C, SetCaption);
+inline void Replay(TRondexBase& G, const TCase& C, std::size_t Groups, const TEditionCalls& Edition) {
+    Configure(G, C, Edition);
     for (std::size_t g = 0; g < Groups && g < C.Groups.size(); ++g)
-        for (const TOp& op : C.Groups[g]) Apply(G, op, SetCaption);
+        for (const TOp& op : C.Groups[g]) Apply(G, op, Edition);
 }
 
 // --- Describing it ----------------------------------------------------------
@@ -503,9 +527,9 @@ inline std::string Describe(const TOp& Op) {
         "ticks count",  "ticks length",  "ticks offset", "scale width",   "margin",
         "scale max",    "direction",     "bevel outer",  "bevel inner",   "bevel width",
         "border width", "border style",  "caption",      "caption layout", "anti-aliased",
-        "add needle",   "delete needle"};
+        "add needle",   "delete needle", "font height",  "scale visible", "bevel colour"};
     const bool color = Op.Kind == TOpKind::NeedleColor || Op.Kind == TOpKind::KnobColor ||
-                       Op.Kind == TOpKind::ZoneColor;
+                       Op.Kind == TOpKind::ZoneColor || Op.Kind == TOpKind::BevelColor;
     char text[96];
     if (color)
         std::snprintf(text, sizeof text, "%s[%d] = %06x", names[int(Op.Kind)], Op.Index,
@@ -525,12 +549,12 @@ inline std::string Describe(const TCase& C) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "%dx%d %s, %s changes; align %d angle %d offset %d dir %d range %g..%g; "
-                  "margin %d band %d ticks offset %d options 0x%x; major %d/%d/%d/%d minor "
+                  "margin %d band %d ticks offset %d font %d options 0x%x; major %d/%d/%d/%d minor "
                   "%d/%d/%d/%d; %zu zones; bevels %d/%d width %d border %d style %d; caption "
                   "\"%s\" layout %d",
                   C.W, C.H, C.AntiAliased ? "anti-aliased" : "plain", C.Style, int(C.Align),
                   C.Angle, C.AngleOffset, int(C.Direction), C.Min, C.Max, C.Margin, C.ScaleWidth,
-                  C.TicksOffset, unsigned(C.Options), C.Major.Count, C.Major.Length, C.Major.Width,
+                  C.TicksOffset, C.FontHeight, unsigned(C.Options), C.Major.Count, C.Major.Length, C.Major.Width,
                   int(C.Major.Shape), C.Minor.Count, C.Minor.Length, C.Minor.Width,
                   int(C.Minor.Shape), C.Zones.size(), int(C.Outer), int(C.Inner), C.BevelWidth,
                   C.BorderWidth, int(C.BorderStyle), Captions[C.Caption], int(C.CaptionLayout));

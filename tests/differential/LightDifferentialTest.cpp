@@ -27,6 +27,8 @@ void SetCaption(TRondexBase& Gauge, const std::string& Text) {
     Gauge.InvalidateGauge();
 }
 
+const TEditionCalls Calls{SetCaption, [](TRondexBase& Gauge) { Gauge.InvalidateGauge(); }};
+
 TDifference Compare(const TBitmap& A, const TBitmap& B) {
     if (A.Width() != B.Width() || A.Height() != B.Height()) return {std::int64_t(-1), 0, 0, 0, 0};
     return Differences(A.Width(), A.Height(), [&](int x, int y, int which) {
@@ -40,7 +42,7 @@ bool RunCase(const TCase& C, TTally& Tally, bool Verbose, bool Report) {
     light::TRondex gauge(&window);
     window.end();
     gauge.Control()->size(C.W, C.H);
-    Configure(gauge, C, SetCaption);
+    Configure(gauge, C, Calls);
     window.show();
     // Until the first paint has landed the gauge cannot tell where a needle
     // was shown, and asks for everything: a needle change asked again
@@ -63,7 +65,7 @@ bool RunCase(const TCase& C, TTally& Tally, bool Verbose, bool Report) {
     if (steering.Stop(gauge, state(), nullptr)) return true;
     for (std::size_t g = 0; g < C.Groups.size(); ++g) {
         const TGroup& group = C.Groups[g];
-        for (const TOp& op : group) Apply(gauge, op, SetCaption);
+        for (const TOp& op : group) Apply(gauge, op, Calls);
         if (steering.Stop(gauge, state(), &group)) return true;
         const bool partial = !(gauge.Control()->damage() & FL_DAMAGE_ALL);
         RunPending();
@@ -82,8 +84,9 @@ bool RunCase(const TCase& C, TTally& Tally, bool Verbose, bool Report) {
                           << ReplayCommand(C.Seed, "xvfb-run -a -s \"-screen 0 1280x1024x24\" ");
             return false;
         };
+        const TBitmap shown = BackBufferPixels(window);
         const TBitmap whole = gauge.RenderToImage(C.W, C.H);
-        if (const TDifference d = Compare(BackBufferPixels(window), whole); d.Count)
+        if (const TDifference d = Compare(shown, whole); d.Count)
             return fail("the window against a whole repaint", d);
         // On a group of its own that is never shown, as the shown gauge is on
         // its window: a gauge on a parent starts without needles and with the
@@ -92,9 +95,17 @@ bool RunCase(const TCase& C, TTally& Tally, bool Verbose, bool Report) {
         parent.end();
         light::TRondex fresh(&parent);
         fresh.Control()->size(C.W, C.H);
-        Replay(fresh, C, g + 1, SetCaption);
+        Replay(fresh, C, g + 1, Calls);
         if (const TDifference d = Compare(whole, fresh.RenderToImage(C.W, C.H)); d.Count)
             return fail("a whole repaint against a new gauge of the same settings", d);
+        // Once, at the end, so that the partial repaints before build on
+        // each other: the window's own whole repaint.
+        if (g + 1 == C.Groups.size()) {
+            gauge.Control()->redraw();
+            RunPending();
+            if (const TDifference d = Compare(BackBufferPixels(window), shown); d.Count)
+                return fail("the window repainted whole against the window", d);
+        }
     }
     return true;
 }

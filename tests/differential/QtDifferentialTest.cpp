@@ -28,6 +28,8 @@ void SetCaption(TRondexBase& Gauge, const std::string& Text) {
     static_cast<TRondex&>(Gauge).SetCaption(Text);
 }
 
+const TEditionCalls Calls{SetCaption, [](TRondexBase&) {}};
+
 TDifference Compare(const QImage& A, const QImage& B) {
     if (A.size() != B.size()) return {std::int64_t(-1), 0, 0, 0, 0};
     return Differences(A.width(), A.height(), [&](int x, int y, int which) {
@@ -40,7 +42,7 @@ bool RunCase(const TCase& C, TTally& Tally, bool Verbose, bool Report) {
     if (Verbose) std::printf("seed %llu: %s\n", (unsigned long long)C.Seed, Describe(C).c_str());
     TRondex gauge;
     gauge.setPalette(DistinctPalette());
-    Configure(gauge, C, SetCaption);
+    Configure(gauge, C, Calls);
     gauge.resize(C.W, C.H);
     TPaintRegions paints;
     if (!ShowWatched(gauge, paints)) {
@@ -58,7 +60,7 @@ bool RunCase(const TCase& C, TTally& Tally, bool Verbose, bool Report) {
     for (std::size_t g = 0; g < C.Groups.size(); ++g) {
         const TGroup& group = C.Groups[g];
         paints.Regions.clear();
-        for (const TOp& op : group) Apply(gauge, op, SetCaption);
+        for (const TOp& op : group) Apply(gauge, op, Calls);
         if (steering.Stop(gauge, state(), &group)) return true;
         ProcessEvents();
         const bool partial =
@@ -85,10 +87,17 @@ bool RunCase(const TCase& C, TTally& Tally, bool Verbose, bool Report) {
             return fail("the window against a whole repaint", d);
         TRondex fresh;
         fresh.setPalette(DistinctPalette());
-        Replay(fresh, C, g + 1, SetCaption);
+        Replay(fresh, C, g + 1, Calls);
         fresh.resize(C.W, C.H);
         if (const TDifference d = Compare(whole, fresh.RenderToImage(C.W, C.H, ratio)); d.Count)
             return fail("a whole repaint against a new gauge of the same settings", d);
+        // Once, at the end, so that the partial repaints before build on
+        // each other: the window's own whole repaint.
+        if (g + 1 == C.Groups.size()) {
+            gauge.repaint();
+            if (const TDifference d = Compare(BackingStorePixels(gauge), shown); d.Count)
+                return fail("the window repainted whole against the window", d);
+        }
     }
     return true;
 }
