@@ -77,7 +77,7 @@ enum class TOpKind {
     Angle, Align, Options, AddZone, ZonePosition, ZoneColor, TicksCount, TicksLength,
     TicksOffset, ScaleWidth, Margin, ScaleMax, Direction, BevelOuter, BevelInner, BevelWidth,
     BorderWidth, BorderStyle, Caption, CaptionLayout, UseGDIPlus, AddNeedle, DeleteNeedle,
-    FontHeight, ScaleVisible, BevelColor,
+    FontHeight, ScaleVisible, BevelColor, Color,
 };
 
 struct TOp {
@@ -108,6 +108,8 @@ struct TCase {
     TBorderStyle BorderStyle = bsNone;
     int Caption = 0;
     TCaptionLayout CaptionLayout = clAboveCenter;
+    // The control's colour; 0 keeps the edition's own.
+    TColor Color = 0;
     std::vector<TNeedleConfig> Needles;
     std::vector<TGroup> Groups;
 };
@@ -120,6 +122,9 @@ inline const char* const Captions[] = {"", "km/h", "RPM x100", "Ag"};
 struct TEditionCalls {
     void (*SetCaption)(TRondexBase& Gauge, const std::string& Text);
     void (*ScaleFontChanged)(TRondexBase& Gauge);
+    // The control's colour, which in the lightweight edition is the paint
+    // box's and does not mark the scale stale either.
+    void (*SetColor)(TRondexBase& Gauge, TColor Color);
 };
 
 // --- Making a case ----------------------------------------------------------
@@ -234,6 +239,7 @@ inline TCase MakeCase(std::uint64_t Seed, TEdition Edition) {
     if (Edition == TEdition::Qt && r.Chance(20)) c.BorderStyle = bsSingle;
     c.Caption = r.Chance(40) ? 0 : r.Int(1, int(std::size(Captions)) - 1);
     c.CaptionLayout = TCaptionLayout(r.Int(0, 4));
+    if (r.Chance(30)) c.Color = r.Pick(Colors);
     for (int i = r.Chance(60) ? 1 : r.Int(2, 4); i > 0; --i) c.Needles.push_back(Needle(r, c.Min, c.Max));
 
     // What the generator knows of the gauge as the changes go on, so that
@@ -296,7 +302,7 @@ inline TCase MakeCase(std::uint64_t Seed, TEdition Edition) {
                 default: op.Kind = TOpKind::KnobVisible, op.Value = r.Chance(70); break;
                 }
             } else {
-                switch (r.Int(0, 26)) {
+                switch (r.Int(0, 27)) {
                 case 0: op.Kind = TOpKind::Angle, op.Value = r.Int(3, MaxAngle(align)); break;
                 case 1:
                     op.Kind = TOpKind::Align, op.Value = r.Int(0, 4);
@@ -345,6 +351,7 @@ inline TCase MakeCase(std::uint64_t Seed, TEdition Edition) {
                 case 25:
                     op.Kind = TOpKind::BevelColor, op.Index = r.Int(0, 1), op.Value = r.Pick(Colors);
                     break;
+                case 26: op.Kind = TOpKind::Color, op.Value = r.Pick(Colors); break;
                 case 21:
                     op.Kind = TOpKind::AddNeedle;
                     at.push_back(0);
@@ -430,6 +437,7 @@ inline void Configure(TRondexBase& G, const TCase& C, const TEditionCalls& Editi
     G.SetBorderStyle(C.BorderStyle);
     Edition.SetCaption(G, Captions[C.Caption]);
     G.SetCaptionLayout(C.CaptionLayout);
+    if (C.Color) Edition.SetColor(G, C.Color);
     while (G.Needles().Count() > 0) G.Needles().Delete(0);
     for (const TNeedleConfig& n : C.Needles) ConfigureNeedle(G.Needles().Add(), n);
 }
@@ -496,6 +504,7 @@ inline void Apply(TRondexBase& G, const TOp& Op, const TEditionCalls& Edition) {
     case TOpKind::DeleteNeedle:
         if (Op.Index < needles.Count() && needles.Count() > 1) needles.Delete(Op.Index);
         break;
+    case TOpKind::Color: Edition.SetColor(G, TColor(v)); break;
     case TOpKind::FontHeight:
         s.Font().SetHeight(v);
         Edition.ScaleFontChanged(G);
@@ -527,9 +536,10 @@ inline std::string Describe(const TOp& Op) {
         "ticks count",  "ticks length",  "ticks offset", "scale width",   "margin",
         "scale max",    "direction",     "bevel outer",  "bevel inner",   "bevel width",
         "border width", "border style",  "caption",      "caption layout", "anti-aliased",
-        "add needle",   "delete needle", "font height",  "scale visible", "bevel colour"};
+        "add needle",   "delete needle", "font height",  "scale visible", "bevel colour", "colour"};
     const bool color = Op.Kind == TOpKind::NeedleColor || Op.Kind == TOpKind::KnobColor ||
-                       Op.Kind == TOpKind::ZoneColor || Op.Kind == TOpKind::BevelColor;
+                       Op.Kind == TOpKind::ZoneColor || Op.Kind == TOpKind::BevelColor ||
+                       Op.Kind == TOpKind::Color;
     char text[96];
     if (color)
         std::snprintf(text, sizeof text, "%s[%d] = %06x", names[int(Op.Kind)], Op.Index,
@@ -551,13 +561,14 @@ inline std::string Describe(const TCase& C) {
                   "%dx%d %s, %s changes; align %d angle %d offset %d dir %d range %g..%g; "
                   "margin %d band %d ticks offset %d font %d options 0x%x; major %d/%d/%d/%d minor "
                   "%d/%d/%d/%d; %zu zones; bevels %d/%d width %d border %d style %d; caption "
-                  "\"%s\" layout %d",
+                  "\"%s\" layout %d colour %06x",
                   C.W, C.H, C.AntiAliased ? "anti-aliased" : "plain", C.Style, int(C.Align),
                   C.Angle, C.AngleOffset, int(C.Direction), C.Min, C.Max, C.Margin, C.ScaleWidth,
                   C.TicksOffset, C.FontHeight, unsigned(C.Options), C.Major.Count, C.Major.Length, C.Major.Width,
                   int(C.Major.Shape), C.Minor.Count, C.Minor.Length, C.Minor.Width,
                   int(C.Minor.Shape), C.Zones.size(), int(C.Outer), int(C.Inner), C.BevelWidth,
-                  C.BorderWidth, int(C.BorderStyle), Captions[C.Caption], int(C.CaptionLayout));
+                  C.BorderWidth, int(C.BorderStyle), Captions[C.Caption], int(C.CaptionLayout),
+                  unsigned(C.Color));
     std::string out = text;
     for (const TNeedleConfig& n : C.Needles) {
         std::snprintf(text, sizeof text,

@@ -27,7 +27,11 @@ void SetCaption(TRondexBase& Gauge, const std::string& Text) {
     Gauge.InvalidateGauge();
 }
 
-const TEditionCalls Calls{SetCaption, [](TRondexBase& Gauge) { Gauge.InvalidateGauge(); }};
+const TEditionCalls Calls{SetCaption, [](TRondexBase& Gauge) { Gauge.InvalidateGauge(); },
+                          [](TRondexBase& Gauge, TColor Color) {
+                              static_cast<light::TRondex&>(Gauge).Control()->SetColor(Color);
+                              Gauge.InvalidateGauge();
+                          }};
 
 TDifference Compare(const TBitmap& A, const TBitmap& B) {
     if (A.Width() != B.Width() || A.Height() != B.Height()) return {std::int64_t(-1), 0, 0, 0, 0};

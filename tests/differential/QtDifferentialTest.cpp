@@ -28,7 +28,10 @@ void SetCaption(TRondexBase& Gauge, const std::string& Text) {
     static_cast<TRondex&>(Gauge).SetCaption(Text);
 }
 
-const TEditionCalls Calls{SetCaption, [](TRondexBase&) {}};
+const TEditionCalls Calls{SetCaption, [](TRondexBase&) {},
+                          [](TRondexBase& Gauge, TColor Color) {
+                              static_cast<TRondex&>(Gauge).SetColor(Color);
+                          }};
 
 TDifference Compare(const QImage& A, const QImage& B) {
     if (A.size() != B.size()) return {std::int64_t(-1), 0, 0, 0, 0};
