@@ -4,6 +4,7 @@
 #include "gauge/QtCanvas.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -78,6 +79,18 @@ QImage GrabShown(QWidget& Window) {
     return Window.screen()
         ->grabWindow(Window.winId())
         .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage BackingStorePixels(QWidget& Window) {
+    QPaintDevice* device = Window.backingStore() ? Window.backingStore()->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) {
+        ADD_FAILURE() << "no raster backing store";
+        return {};
+    }
+    const QImage& store = *static_cast<QImage*>(device);
+    return store.copy(0, 0, int(std::round(Window.width() * store.devicePixelRatio())),
+                      int(std::round(Window.height() * store.devicePixelRatio())))
         .convertToFormat(QImage::Format_RGB32);
 }
 

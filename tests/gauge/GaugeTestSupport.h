@@ -53,6 +53,10 @@ QImage RenderBuffered(QWidget& Widget);
 QImage RenderScaled(QWidget& Widget, int Factor);
 // Shows Window, repaints it into its backing store and reads that back.
 QImage GrabShown(QWidget& Window);
+// The window's backing store as it stands, at its own ratio, without a
+// repaint: the offscreen platform's grabWindow hands back a copy scaled to
+// logical pixels. Fails the test and is null when there is no raster store.
+QImage BackingStorePixels(QWidget& Window);
 
 // Lets posted updates and paints run.
 void ProcessEvents();

@@ -6,7 +6,6 @@
 
 #include "render/DynamicGDIPlusAPI.h"
 
-#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -36,19 +35,7 @@ void Dress(TRondex& g) {
     g.SetBorderWidth(4);
 }
 
-// The window's backing store as it stands, at its own ratio: the offscreen
-// platform's grabWindow hands back a copy scaled to logical pixels.
-QImage Shown(QWidget& Window) {
-    QPaintDevice* device = Window.backingStore() ? Window.backingStore()->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) {
-        ADD_FAILURE() << "no raster backing store";
-        return {};
-    }
-    const QImage& store = *static_cast<QImage*>(device);
-    return store.copy(0, 0, int(std::round(Window.width() * store.devicePixelRatio())),
-                      int(std::round(Window.height() * store.devicePixelRatio())))
-        .convertToFormat(QImage::Format_RGB32);
-}
+QImage Shown(QWidget& Window) { return BackingStorePixels(Window); }
 
 // Plain and anti-aliased.
 class HiDpi : public ::testing::TestWithParam<bool> {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+// For a double window's back buffer, which FLTK keeps among its internals.
+#define FL_INTERNALS
 #include "LightTestSupport.h"
 
 #include "light/Snapshot.h"
@@ -40,6 +42,31 @@ void RunPending() {
     for (int i = 0; i < 5; ++i) Fl::check();
     Fl::flush();
     if (fl_display) XSync(fl_display, False);
+}
+
+TBitmap BackBufferPixels(Fl_Window& Window) {
+    TBitmap out;
+    const Fl_X* x = Fl_X::i(&Window);
+    const ::Drawable source = x && x->other_xid ? x->other_xid : fl_xid(&Window);
+    XImage* image = XGetImage(fl_display, source, 0, 0, unsigned(Window.w()),
+                              unsigned(Window.h()), AllPlanes, ZPixmap);
+    if (!image) return out;
+    out.SetSize(Window.w(), Window.h());
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x)
+            out.SetPixel(x, y, 0xFF000000u | std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFFu));
+    XDestroyImage(image);
+    return out;
+}
+
+::testing::AssertionResult SameBitmaps(const TBitmap& A, const TBitmap& B) {
+    if (A.Width() != B.Width() || A.Height() != B.Height()) return ::testing::AssertionFailure() << "sizes differ";
+    int differing = 0, fx = 0, fy = 0;
+    for (int y = 0; y < A.Height(); ++y)
+        for (int x = 0; x < A.Width(); ++x)
+            if (A.Pixel(x, y) != B.Pixel(x, y) && differing++ == 0) fx = x, fy = y;
+    if (!differing) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << fx << ", " << fy << ")";
 }
 
 TShownWindow::TShownWindow(int W, int H) {

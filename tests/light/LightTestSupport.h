@@ -34,6 +34,15 @@ private:
 // Runs FLTK's pending work without waiting.
 void RunPending();
 
+// The window's pixels as the X server holds them, without drawing anything:
+// those of a double window's back buffer, which FLTK copies to the screen
+// part by part (the screen itself could show another test's window over this
+// one), or of the window itself. Empty when the server has none.
+TBitmap BackBufferPixels(Fl_Window& Window);
+
+// Equal size and pixels; on a difference, counts them and names the first.
+::testing::AssertionResult SameBitmaps(const TBitmap& A, const TBitmap& B);
+
 // Records every misuse report of the lightweight edition while it lives.
 class TRecordingReporter {
 public:

@@ -6,9 +6,6 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
-// For the window's back buffer, which FLTK keeps among its internals.
-#define FL_INTERNALS
-#include <FL/x.H>
 
 #include <gtest/gtest.h>
 
@@ -20,34 +17,6 @@ namespace rondex::testing {
 namespace {
 
 constexpr int Size = 250;
-
-// The window's pixels as the X server holds them, without drawing anything:
-// those of its back buffer, which FLTK copies to the screen part by part.
-// The screen itself could show another test's window over this one.
-TBitmap ScreenPixels(Fl_Window& Window) {
-    TBitmap out;
-    const Fl_X* x = Fl_X::i(&Window);
-    const ::Drawable source = x && x->other_xid ? x->other_xid : fl_xid(&Window);
-    XImage* image = XGetImage(fl_display, source, 0, 0, unsigned(Window.w()),
-                              unsigned(Window.h()), AllPlanes, ZPixmap);
-    if (!image) return out;
-    out.SetSize(Window.w(), Window.h());
-    for (int y = 0; y < out.Height(); ++y)
-        for (int x = 0; x < out.Width(); ++x)
-            out.SetPixel(x, y, 0xFF000000u | std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFFu));
-    XDestroyImage(image);
-    return out;
-}
-
-::testing::AssertionResult Same(const TBitmap& A, const TBitmap& B) {
-    if (A.Width() != B.Width() || A.Height() != B.Height()) return ::testing::AssertionFailure() << "sizes differ";
-    int differing = 0, fx = 0, fy = 0;
-    for (int y = 0; y < A.Height(); ++y)
-        for (int x = 0; x < A.Width(); ++x)
-            if (A.Pixel(x, y) != B.Pixel(x, y) && differing++ == 0) fx = x, fy = y;
-    if (!differing) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differing << " pixels differ, the first at (" << fx << ", " << fy << ")";
-}
 
 struct TConfig {
     const char* Name;
@@ -128,14 +97,14 @@ TEST_P(LightPartialRepaint, ShowsAFullPaintOfTheSameStateAfterEveryChange) {
         step();
         EXPECT_FALSE(gauge.Control()->damage() & FL_DAMAGE_ALL) << "the whole control is damaged";
         RunPending();
-        ASSERT_TRUE(Same(ScreenPixels(window), gauge.RenderToImage(Size, Size)));
+        ASSERT_TRUE(SameBitmaps(BackBufferPixels(window), gauge.RenderToImage(Size, Size)));
     }
     // A change of the scale repaints everything.
     gauge.Scale().SetAngle(gauge.Scale().Angle() - 10);
     gauge.SetPosition(44);
     EXPECT_TRUE(gauge.Control()->damage() & FL_DAMAGE_ALL);
     RunPending();
-    EXPECT_TRUE(Same(ScreenPixels(window), gauge.RenderToImage(Size, Size)));
+    EXPECT_TRUE(SameBitmaps(BackBufferPixels(window), gauge.RenderToImage(Size, Size)));
 }
 
 std::string ConfigName(const ::testing::TestParamInfo<LightPartialRepaint::ParamType>& Info) {
