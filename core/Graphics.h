@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/Collection.h"
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Types.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // A needle and its knob, drawn over the cached scale on every paint.
 #include "core/DrawingSupport.h"
 #include "core/Needles.h"
-#include "render/CairoRaster.h"
+#include "raster/CairoRaster.h"
 #include "render/DynamicGDIPlusOBJ.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/RondexBase.h"
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "core/SetterSupport.h"
 #include "render/DynamicGDIPlusAPI.h"
 

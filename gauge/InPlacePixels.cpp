@@ -2,7 +2,7 @@
 #include "gauge/InPlacePixels.h"
 
 #include "core/Graphics.h"
-#include "core/PolygonFill.h"
+#include "raster/PolygonFill.h"
 
 #include <QVarLengthArray>
 

@@ -4,8 +4,8 @@
 // cost more than the pixels it sets.
 #pragma once
 
-#include "core/Export.h"
-#include "core/ThinLine.h"
+#include "base/Export.h"
+#include "raster/ThinLine.h"
 #include "core/Types.h"
 
 #include <QPoint>

@@ -3,8 +3,8 @@
 
 #include "gauge/InPlacePixels.h"
 
-#include "core/Geometry.h"
-#include "core/ThinLine.h"
+#include "base/Geometry.h"
+#include "raster/ThinLine.h"
 
 #include <QFontMetrics>
 #include <QPaintEngine>

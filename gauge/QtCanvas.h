@@ -2,7 +2,7 @@
 // The plain canvas of the full edition: QPainter with anti-aliasing off.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Graphics.h"
 #include "render/DynamicGDIPlusAPI.h"
 

@@ -4,7 +4,7 @@
 // that needle is in. It reads the widget's own getters and keeps no state.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>

@@ -14,7 +14,7 @@
 // a "String-Debug" message box, after which the program goes on.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Interaction.h"
 #include "core/RondexBase.h"
 #include "light/PaintBox.h"

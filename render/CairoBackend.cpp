@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "render/CairoBackend.h"
-#include "render/CairoOutline.h"
-#include "render/CairoRaster.h"
+#include "raster/CairoOutline.h"
+#include "raster/CairoRaster.h"
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
-#include "render/Utf8.h"
+#include "base/Utf8.h"
 
 #include <dlfcn.h>
 

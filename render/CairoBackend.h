@@ -3,7 +3,7 @@
 // function table it draws with.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "render/CairoApi.h"
 #include "render/DynamicGDIPlusAPI.h"
 

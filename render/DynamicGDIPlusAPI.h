@@ -10,7 +10,7 @@
 // Colours are 0xAARRGGBB, not premultiplied.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 
 #include <cstddef>
 #include <cstdint>

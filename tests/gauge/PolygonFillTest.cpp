@@ -5,7 +5,7 @@
 
 #include "gauge/QtCanvas.h"
 
-#include "core/PolygonFill.h"
+#include "raster/PolygonFill.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // for row, for canvases that put its pixels down themselves.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Types.h"
 
 #include <cstddef>
