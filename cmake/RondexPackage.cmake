@@ -50,6 +50,7 @@ function(rondex_package_library target export_name export_set)
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rondex)
 endfunction()
 
+rondex_package_library(rondex_base base Core)
 rondex_package_library(rondex_render render Core)
 rondex_package_library(rondex_core core Core)
 rondex_package_library(rondex_render_linked render_linked Fltk)

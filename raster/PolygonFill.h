@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/Export.h"
-#include "core/Types.h"
+#include "base/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>
