@@ -51,6 +51,7 @@ function(rondex_package_library target export_name export_set)
 endfunction()
 
 rondex_package_library(rondex_base base Core)
+rondex_package_library(rondex_raster raster Core)
 rondex_package_library(rondex_render render Core)
 rondex_package_library(rondex_core core Core)
 rondex_package_library(rondex_render_linked render_linked Fltk)

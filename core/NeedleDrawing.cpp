@@ -3,6 +3,7 @@
 #include "core/DrawingSupport.h"
 #include "core/Needles.h"
 #include "raster/CairoRaster.h"
+#include "raster/FastPaths.h"
 #include "render/DynamicGDIPlusOBJ.h"
 
 #include <algorithm>
@@ -284,6 +285,7 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
     // either way; a knob larger than this is rare enough to draw each time.
     const std::int64_t center = R + Width + 2;
     constexpr std::int64_t MaxSide = 512;
+    if (!raster::FastPathOn(raster::TFastPath::KeyedCopy)) return false;
     if (2 * center + 1 > MaxSide || X < -NearPivot || X > NearPivot || Y < -NearPivot ||
         Y > NearPivot || !Canvas.Scale().Unit() || !Canvas.CanDrawKeyed())
         return false;
@@ -332,6 +334,7 @@ constexpr std::int64_t MaxBoxPixels = std::int64_t(1) << 18;
 bool TAntiAliasedKnob::Draw(const TPixelBuffer& Pixels, std::int32_t X, std::int32_t Y,
                             std::int32_t D, float PenWidth, std::uint32_t PenArgb,
                             std::uint32_t BrushArgb) {
+    if (!raster::FastPathOn(raster::TFastPath::KnobMask)) return false;
     if (!GdiPlusLoaded() || !(GdiPlus() == CairoGdiPlusEntries())) return false;
     // cairo blends a translucent colour in by another formula.
     if (PenArgb >> 24 != 0xFF || BrushArgb >> 24 != 0xFF) return false;

@@ -2,6 +2,7 @@
 #include "gauge/InPlacePixels.h"
 
 #include "core/Graphics.h"
+#include "raster/FastPaths.h"
 #include "raster/PolygonFill.h"
 
 #include <QVarLengthArray>
@@ -154,6 +155,7 @@ bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std
 
 bool FillInPlace(unsigned char* Bits, qsizetype Stride, TRegionBands& Bands, std::uint32_t Pixel,
                  const TPoint* Points, std::size_t Count, QPoint Shift) {
+    if (!raster::FastPathOn(raster::TFastPath::PolygonFill)) return false;
     // QPainter draws nothing for fewer than two corners; some of its paths
     // refuse more than 65535, so those polygons are left to it.
     if (Count < 2) return true;

@@ -4,6 +4,8 @@
 #include "gauge/InPlacePixels.h"
 
 #include "base/Geometry.h"
+#include "raster/CircleCover.h"
+#include "raster/FastPaths.h"
 #include "raster/ThinLine.h"
 
 #include <QFontMetrics>
@@ -332,6 +334,7 @@ bool TQtCanvas::OutlineInPlace(const TPoint* Points, int Count) {
     // pixel is painted first does not matter, so the brush fills alone and
     // the walker that lands on the stroker's pixels puts the outline down.
     // Everything that could make QPainter paint other pixels keeps its pen.
+    if (!raster::FastPathOn(raster::TFastPath::ThinLine)) return false;
     if (FPenStyle != psSolid || FPenWidth > 1 || FFlatPen || FBrushStyle != bsSolid ||
         FPenColor != FBrushColor || Count < 2 ||
         FPainter.testRenderHint(QPainter::Antialiasing))
@@ -408,7 +411,7 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
     if (w == h) {
         const double doubt = 2 + (a + half) / 1000;
         const auto cover = [&](double Inner, double Outer) {
-            return CircleCover(cx, cy, Inner, Outer, area.left(), area.top(), area.right(),
+            return raster::CircleShortcut(cx, cy, Inner, Outer, area.left(), area.top(), area.right(),
                                area.bottom(), doubt);
         };
         const TCircleCover band = pen ? cover(a - half, a + half) : TCircleCover::None;
@@ -575,7 +578,9 @@ void TQtCanvas::DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) 
     // they are copied or skipped, box by box of the painter's clip, where
     // QPainter's set-up for an image costs more than the knob's pixels.
     if (Image.Empty()) return;
-    if (const auto target = DeviceTarget()) {
+    if (const auto target = raster::FastPathOn(raster::TFastPath::KeyedCopy)
+                                ? DeviceTarget()
+                                : std::nullopt) {
         // 64 bits: a knob may be placed anywhere in the int range.
         const std::int64_t left = std::int64_t(X) + target->Shift.x();
         const std::int64_t top = std::int64_t(Y) + target->Shift.y();

@@ -2,6 +2,8 @@
 #include "render/CairoBackend.h"
 #include "raster/CairoOutline.h"
 #include "raster/CairoRaster.h"
+#include "raster/CircleCover.h"
+#include "raster/FastPaths.h"
 
 #include "base/Geometry.h"
 
@@ -275,7 +277,6 @@ void StrokeOpen(GpGraphics& g, const GpPen& pen, const TEnd& start, const TEnd& 
 
 enum TDirectState : int { DirectUnknown, DirectTrusted, DirectRefused };
 std::atomic<int> DirectState{DirectUnknown};
-std::atomic<bool> DirectAllowed{true};
 
 bool FillDirect(GpGraphics& g, const raster::TFixedPoint* Points, std::size_t Count,
                 std::uint32_t Argb) {
@@ -368,7 +369,7 @@ bool DrawLineDirect(GpGraphics& g, const GpPen& pen, const TEnd& start, const TE
                     double Length, TStatus& Result) {
     if (g.Smoothing != SmoothingAntiAlias || (pen.Argb >> 24) != 0xFF || !g.Bits) return false;
     if (pen.StartCap == CapRoundAnchor || pen.EndCap == CapRoundAnchor) return false;
-    if (!DirectAllowed.load(std::memory_order_relaxed) || !Trusted()) return false;
+    if (!raster::FastPathOn(raster::TFastPath::DirectShapes) || !Trusted()) return false;
     const double width = PenWidth(pen);
     const double atStart = CapTrim(pen.StartCap, width), atEnd = CapTrim(pen.EndCap, width);
     // The points the path would get: each end moved inwards by its trim.
@@ -627,7 +628,7 @@ TStatus SetTextRenderingHint(GpGraphics* g, std::int32_t hint) {
 // surface in user space (pixel centres sit on integers), with a pixel to
 // spare for anti-aliased edges.
 TCircleCover SurfaceCover(const GpGraphics& g, double cx, double cy, double Inner, double Outer) {
-    return CircleCover(cx, cy, Inner, Outer, -1.5, -1.5, g.Width + 0.5, g.Height + 0.5);
+    return raster::CircleShortcut(cx, cy, Inner, Outer, -1.5, -1.5, g.Width + 0.5, g.Height + 0.5);
 }
 
 // The path of a disc of radius r around (cx, cy) that matters on the
@@ -1044,10 +1045,6 @@ void Clear() {
     DirectState = DirectUnknown;
     Ready = false;
     C = TCairoApi{};
-}
-
-void AllowDirectShapes(bool Allowed) {
-    DirectAllowed = Allowed;
 }
 
 bool DirectShapesTrusted() {

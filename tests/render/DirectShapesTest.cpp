@@ -3,6 +3,7 @@
 // pixels: every case is drawn both ways over the same noise.
 #include "RendererFixture.h"
 
+#include "raster/FastPaths.h"
 #include "render/CairoBackend.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,10 @@ namespace {
 class TDirectShapes : public TCanvasTest {
 protected:
     void TearDown() override {
-        cairo_backend::AllowDirectShapes(true);
+        raster::SetFastPathEnabled(raster::TFastPath::DirectShapes, FWasOn);
         TCanvasTest::TearDown();
     }
+    const bool FWasOn = raster::FastPathEnabled(raster::TFastPath::DirectShapes);
 };
 
 TEST_F(TDirectShapes, AreTrustedOnTheCairoBound) {
@@ -60,7 +62,7 @@ TEST_F(TDirectShapes, LinesAndArrowheadsMatchCairo) {
                                           << ',' << y2 << ") width " << width << " scale " << scale
                                           << " caps " << cap.Start << '/' << cap.End);
         for (const bool allowed : {true, false}) {
-            cairo_backend::AllowDirectShapes(allowed);
+            raster::SetFastPathEnabled(raster::TFastPath::DirectShapes, allowed);
             Bits = noise;
             TPixelBuffer buffer{Bits.data(), W, H, RowWords * 4, scale, scale};
             TGPGraphics g(buffer);
