@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gauge/QtCanvas.h"
 
-#include "gauge/InPlacePixels.h"
+#include "raster/InPlacePixels.h"
 
 #include "base/Geometry.h"
 #include "raster/CircleCover.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The plain canvas's polygon fill, put straight into the pixels: every pixel
 // as QPainter's raster engine fills the same polygon with no pen.
-#include "gauge/InPlacePixels.h"
+#include "raster/InPlacePixels.h"
 
 #include "gauge/QtCanvas.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gauge/InPlacePixels.h"
+#include "raster/InPlacePixels.h"
 
 #include "core/Graphics.h"
 #include "raster/FastPaths.h"
