@@ -1,38 +1,43 @@
 // SPDX-License-Identifier: MIT
 #include "raster/InPlacePixels.h"
 
-#include "core/Graphics.h"
+#include "base/PixelBuffer.h"
 #include "raster/FastPaths.h"
 #include "raster/PolygonFill.h"
 
-#include <QVarLengthArray>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
-namespace rondex {
+namespace rondex::raster {
 
 namespace {
 
-QRegion Banded(const QRegion& Clip) {
-    const QRect* const end = Clip.end();
-    for (const QRect* r = Clip.begin(); r != end && r + 1 != end; ++r) {
-        const QRect& next = r[1];
-        const bool sameBand = next.top() == r->top() && next.bottom() == r->bottom();
-        if (!sameBand && next.top() <= r->bottom()) {
-            QRegion banded;
-            for (const QRect& box : Clip) banded |= box;
-            return banded;
-        }
+// Room on the stack for the plain needle and more; longer polygons take the
+// heap.
+constexpr std::size_t LocalPoints = 16;
+
+template <typename T> class TRoom {
+public:
+    explicit TRoom(std::size_t Count) {
+        if (Count > LocalPoints) FHeap.resize(Count);
     }
-    return Clip;
-}
+    T* Data() { return FHeap.empty() ? FLocal : FHeap.data(); }
+
+private:
+    T FLocal[LocalPoints];
+    std::vector<T> FHeap;
+};
 
 // Writes the fill's runs into the pixels inside the region's boxes.
 class TRegionSpans final : public TSpanSink {
 public:
-    TRegionSpans(unsigned char* Bits, qsizetype Stride, TRegionBands& Bands, std::uint32_t Pixel)
+    TRegionSpans(unsigned char* Bits, std::ptrdiff_t Stride, TRegionBands& Bands,
+                 std::uint32_t Pixel)
         : FBits(Bits), FStride(Stride), FBands(Bands), FPixel(Pixel) {}
 
     void Span(std::int32_t Y, std::int32_t Left, std::int32_t Right) override {
@@ -43,7 +48,7 @@ public:
         // In locals: the wide stores may alias anything, so members would
         // be read again on every row.
         unsigned char* const bits = FBits;
-        const qsizetype stride = FStride;
+        const std::ptrdiff_t stride = FStride;
         const std::uint32_t pixel = FPixel;
         TRegionBands::TRow boxes{nullptr, nullptr};
         std::int64_t top = 1, bottom = 0;
@@ -53,8 +58,8 @@ public:
                 top = FBands.Top(), bottom = FBands.Bottom();
             }
             auto* row = reinterpret_cast<std::uint32_t*>(bits + s->Y * stride);
-            for (const QRect* r = boxes.Begin; r != boxes.End; ++r) {
-                const std::int32_t l = std::max(s->Left, r->left()), e = std::min(s->Right, r->right() + 1);
+            for (const TBox* r = boxes.Begin; r != boxes.End; ++r) {
+                const std::int32_t l = std::max(s->Left, r->Left), e = std::min(s->Right, r->Right + 1);
                 if (l < e) FillPixelRun(row + l, std::size_t(e - l), pixel);
             }
         }
@@ -62,7 +67,7 @@ public:
 
 private:
     unsigned char* FBits;
-    qsizetype FStride;
+    std::ptrdiff_t FStride;
     TRegionBands& FBands;
     std::uint32_t FPixel;
 };
@@ -79,36 +84,61 @@ std::int64_t InRows(const TPixelWalk& W, std::int64_t K, std::int64_t Top, std::
     return (W.V - Top * 65536) / -W.Step - K + 1;
 }
 
+// Copies Count keyed pixels over Row: the opaque ones, leaving the pixels
+// under the keyed-out ones (0) alone. Without a branch, and four at a time
+// where the compilers at -O2 would leave the select a branch per pixel.
+void CopyKeyed(std::uint32_t* Row, const std::uint32_t* Keyed, std::int64_t Count) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; Count >= 4; Count -= 4, Row += 4, Keyed += 4) {
+        const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keyed));
+        const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row));
+        const __m128i holes = _mm_cmpeq_epi32(from, zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Row), _mm_or_si128(from, _mm_and_si128(to, holes)));
+    }
+#endif
+    for (; Count > 0; --Count, ++Row, ++Keyed) *Row = *Keyed | (*Row & (0u - std::uint32_t(*Keyed == 0)));
+}
+
 } // namespace
 
-TRegionBands::TRegionBands(const QRegion& Clip) : FClip(Banded(Clip)) {
-    for (const QRect *r = FClip.begin(), *end = FClip.end(); r != end; ++r) {
-        if (!FBands.isEmpty() && FBands.back().Top == r->top())
-            FBands.back().End = r + 1;
-        else
-            FBands.push_back({r->top(), r->bottom(), r, r + 1});
+TRegionBands::TRegionBands(const TBox* Boxes, std::size_t Count) {
+    for (const TBox *r = Boxes, *end = Boxes + Count; r != end; ++r) {
+        if (FCount > 0 && BandAt(FCount - 1).Top == r->Top) {
+            TBand& band = BandAt(FCount - 1);
+            // Within a band: the same rows, left to right, apart.
+            if (r->Bottom != band.Bottom || r->Left <= band.End[-1].Right) FValid = false;
+            band.End = r + 1;
+            continue;
+        }
+        // A new band lies wholly below the one before.
+        if (FCount > 0 && r->Top <= BandAt(FCount - 1).Bottom) FValid = false;
+        if (FCount >= LocalBands) FMore.emplace_back();
+        BandAt(FCount++) = {r->Top, r->Bottom, r, r + 1};
     }
+    // Boxes out of order hold no row: nothing is painted through them.
+    if (!FValid) FCount = 0;
 }
 
 void TRegionBands::Find(std::int64_t Y) {
     // The first band not wholly above the row; the bands before it end
     // higher. Sought from the last row's: a walk's rows and the fill's move
     // through the bands in order, seldom more than one at a time.
-    const TBand *const begin = FBands.cbegin(), *const end = FBands.cend();
-    const TBand* first = begin + FIndex;
-    while (first != end && first->Bottom < Y) ++first;
-    while (first != begin && first[-1].Bottom >= Y) --first;
-    FIndex = first - begin;
-    FTop = first == begin ? INT64_MIN : first[-1].Bottom + 1;
-    if (first == end || first->Top > Y) {
+    std::size_t first = FIndex;
+    while (first != FCount && BandAt(first).Bottom < Y) ++first;
+    while (first != 0 && BandAt(first - 1).Bottom >= Y) --first;
+    FIndex = first;
+    FTop = first == 0 ? INT64_MIN : BandAt(first - 1).Bottom + 1;
+    if (first == FCount || BandAt(first).Top > Y) {
         FBand = FBandEnd = nullptr;
-        FBottom = first == end ? INT64_MAX : first->Top - 1;
+        FBottom = first == FCount ? INT64_MAX : BandAt(first).Top - 1;
         return;
     }
-    FTop = first->Top;
-    FBottom = first->Bottom;
-    FBand = first->Begin;
-    FBandEnd = first->End;
+    const TBand& band = BandAt(first);
+    FTop = band.Top;
+    FBottom = band.Bottom;
+    FBand = band.Begin;
+    FBandEnd = band.End;
 }
 
 void TClippedPixels::Walk(const TPixelWalk& W) {
@@ -119,15 +149,15 @@ void TClippedPixels::Walk(const TPixelWalk& W) {
         const std::int64_t n = InRows(W, k, FBands.Top(), FBands.Bottom());
         const std::int64_t xa = W.X(k), xb = W.X(k + n - 1);
         const std::int64_t left = std::min(xa, xb), right = std::max(xa, xb);
-        const QRect* r = boxes.Begin;
-        while (r != boxes.End && !(left >= r->left() && right <= r->right())) ++r;
+        const TBox* r = boxes.Begin;
+        while (r != boxes.End && !(left >= r->Left && right <= r->Right)) ++r;
         if (r == boxes.End) {
             if (boxes.Begin != boxes.End)
                 for (std::int64_t i = k; i < k + n; ++i) Plot(W.X(i), W.Y(i));
         } else {
             // In locals, which the pixels' stores could otherwise overwrite.
             unsigned char* const bits = FBits;
-            const qsizetype stride = FStride;
+            const std::ptrdiff_t stride = FStride;
             const std::uint32_t pixel = FPixel;
             const std::int64_t step = W.Step;
             std::int64_t v = W.V + k * step;
@@ -144,32 +174,60 @@ void TClippedPixels::Walk(const TPixelWalk& W) {
     }
 }
 
-bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std::uint32_t Pixel,
-                 const QPolygon& Polygon, QPoint Shift) {
-    QVarLengthArray<TPoint, 16> points;
-    points.reserve(Polygon.size());
-    for (const QPoint& p : Polygon) points.push_back({p.x(), p.y()});
-    TRegionBands bands(Clip);
-    return FillInPlace(Bits, Stride, bands, Pixel, points.data(), std::size_t(points.size()), Shift);
-}
-
-bool FillInPlace(unsigned char* Bits, qsizetype Stride, TRegionBands& Bands, std::uint32_t Pixel,
-                 const TPoint* Points, std::size_t Count, QPoint Shift) {
-    if (!raster::FastPathOn(raster::TFastPath::PolygonFill)) return false;
+bool FillInPlace(unsigned char* Bits, std::ptrdiff_t Stride, TRegionBands& Bands,
+                 std::uint32_t Pixel, const TPoint* Points, std::size_t Count, TPoint Shift) {
+    if (!FastPathOn(TFastPath::PolygonFill) || !Bands.Valid()) return false;
     // QPainter draws nothing for fewer than two corners; some of its paths
     // refuse more than 65535, so those polygons are left to it.
     if (Count < 2) return true;
     if (Count > 0xFFFF) return false;
-    QVarLengthArray<TPoint, 16> points;
-    points.reserve(qsizetype(Count));
-    for (const TPoint* p = Points; p != Points + Count; ++p) {
-        const qint64 x = qint64(p->X) + Shift.x(), y = qint64(p->Y) + Shift.y();
+    TRoom<TPoint> room(Count);
+    TPoint* const points = room.Data();
+    for (std::size_t i = 0; i < Count; ++i) {
+        const std::int64_t x = std::int64_t(Points[i].X) + Shift.X;
+        const std::int64_t y = std::int64_t(Points[i].Y) + Shift.Y;
         if (std::max(std::abs(x), std::abs(y)) > MaxFillCoordinate) return false;
-        points.push_back({std::int32_t(x), std::int32_t(y)});
+        points[i] = {std::int32_t(x), std::int32_t(y)};
     }
     TRegionSpans spans(Bits, Stride, Bands, Pixel);
-    return FillPolygon(spans, points.data(), std::size_t(points.size()), std::int32_t(Bands.FirstRow()),
+    return FillPolygon(spans, points, Count, std::int32_t(Bands.FirstRow()),
                        std::int32_t(Bands.LastRow() + 1));
 }
 
-} // namespace rondex
+void OutlineInPlace(unsigned char* Bits, std::ptrdiff_t Stride, TRegionBands& Bands,
+                    std::uint32_t Pixel, const TPoint* Points, std::size_t Count, TPoint Shift,
+                    std::int32_t DeviceWidth, std::int32_t DeviceHeight) {
+    TRoom<TPointF> room(Count);
+    TPointF* const outline = room.Data();
+    for (std::size_t i = 0; i < Count; ++i)
+        outline[i] = {double(Points[i].X) + Shift.X, double(Points[i].Y) + Shift.Y};
+    TClippedPixels pixels(Bits, Stride, Bands, Pixel);
+    // The stroker walks every line as on the whole device, whatever the
+    // clip, so that a partial repaint paints the pixels of a full one.
+    TThinStroker(pixels, DeviceWidth, DeviceHeight).Polyline(outline, Count, true, true);
+    // The corners, as drawPoints paints them on QPainter's path.
+    for (std::size_t i = 0; i < Count; ++i)
+        pixels.Plot(std::int64_t(outline[i].X), std::int64_t(outline[i].Y));
+}
+
+bool CopyKeyedInPlace(unsigned char* Bits, std::ptrdiff_t Stride, const TBox* Boxes,
+                      std::size_t Count, const std::uint32_t* Keyed, std::ptrdiff_t KeyedStride,
+                      std::int32_t Width, std::int32_t Height, std::int64_t X, std::int64_t Y) {
+    if (!FastPathOn(TFastPath::KeyedCopy)) return false;
+    for (const TBox* box = Boxes; box != Boxes + Count; ++box) {
+        const std::int64_t x0 = std::max<std::int64_t>(box->Left, X);
+        const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(box->Right) + 1, X + Width);
+        const std::int64_t y0 = std::max<std::int64_t>(box->Top, Y);
+        const std::int64_t y1 = std::min<std::int64_t>(std::int64_t(box->Bottom) + 1, Y + Height);
+        for (std::int64_t y = y0; y < y1; ++y) {
+            const auto* from = reinterpret_cast<const std::uint32_t*>(
+                                   reinterpret_cast<const unsigned char*>(Keyed) + (y - Y) * KeyedStride) +
+                               (x0 - X);
+            auto* to = reinterpret_cast<std::uint32_t*>(Bits + y * Stride) + x0;
+            CopyKeyed(to, from, x1 - x0);
+        }
+    }
+    return true;
+}
+
+} // namespace rondex::raster
