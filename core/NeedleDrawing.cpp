@@ -4,6 +4,7 @@
 #include "core/Needles.h"
 #include "raster/CairoRaster.h"
 #include "raster/FastPaths.h"
+#include "raster/KnobMask.h"
 #include "render/DynamicGDIPlusOBJ.h"
 
 #include <algorithm>
@@ -321,7 +322,6 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
 
 namespace {
 
-using raster::BlendOpaque;
 using raster::NextPattern;
 
 // Knobs past these are rare enough to draw each time: a surface this large
@@ -431,10 +431,8 @@ bool TAntiAliasedKnob::Build(const TKey& Key, const TRect& Box, const bool (&Bar
     // Where the outline covers a pixel whole, or the disc does and the
     // outline not at all, the pixel comes out the same whatever lay under it.
     FSolid.resize(w * h);
-    for (std::size_t i = 0; i < w * h; ++i)
-        FSolid[i] = FOutline[i] == 255                    ? Key.PenArgb
-                    : FFill[i] == 255 && FOutline[i] == 0 ? Key.BrushArgb
-                                                          : 0;
+    raster::SolidKnobPixels(FFill.data(), FOutline.data(), w * h, Key.PenArgb, Key.BrushArgb,
+                            FSolid.data());
     for (const std::vector<std::uint8_t>* mask : {&FFill, &FOutline})
         for (std::size_t y = 0; y < h; ++y)
             for (std::size_t x = 0; x < w; ++x)
@@ -462,19 +460,9 @@ bool TAntiAliasedKnob::Build(const TKey& Key, const TRect& Box, const bool (&Bar
 }
 
 void TAntiAliasedKnob::Composite(std::uint32_t* Corner, std::int32_t Stride) const {
-    const std::size_t w = std::size_t(FBox.Width()), h = std::size_t(FBox.Height());
-    const std::uint8_t* fill = FFill.data();
-    const std::uint8_t* outline = FOutline.data();
-    const std::uint32_t* solid = FSolid.data();
-    for (std::size_t y = 0; y < h; ++y) {
-        std::uint32_t* row = Corner + y * std::size_t(Stride);
-        for (std::size_t x = 0; x < w; ++x, ++fill, ++outline, ++solid)
-            if (*solid)
-                row[x] = *solid;
-            else if (*fill | *outline)
-                row[x] =
-                    BlendOpaque(FKey.PenArgb, *outline, BlendOpaque(FKey.BrushArgb, *fill, row[x]));
-    }
+    raster::CompositeKnob(Corner, Stride, std::size_t(FBox.Width()), std::size_t(FBox.Height()),
+                          FFill.data(), FOutline.data(), FSolid.data(), FKey.PenArgb,
+                          FKey.BrushArgb);
 }
 
 } // namespace rondex
