@@ -163,9 +163,13 @@ bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std
                                std::size_t(points.size()), {Shift.x(), Shift.y()});
 }
 
+void TQtCanvas::CheckFastPathsOnce() {
+    [[maybe_unused]] static const bool checked = (CheckFastPaths(), true);
+}
+
 bool TQtCanvas::FastPath(raster::TFastPath Path) {
     if (!raster::FastPathOn(Path)) return false;
-    [[maybe_unused]] static const bool checked = (CheckFastPaths(), true);
+    CheckFastPathsOnce();
     return raster::FastPathOn(Path);
 }
 

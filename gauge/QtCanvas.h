@@ -100,6 +100,11 @@ public:
     void DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
 
     std::optional<TPixelBuffer> Pixels() override;
+    // Draws each QPainter stand-in of the fast paths both ways, its own and
+    // QPainter's, and switches off for good any that differs, once per
+    // process; every gauge calls it before it paints, so that no paint pays
+    // for the check. Calling it again does nothing.
+    static void CheckFastPathsOnce();
     TPixelScale Scale() const override { return FScale; }
     std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) override;
     std::unique_ptr<TCanvas> CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) override;
@@ -117,9 +122,7 @@ private:
     bool CircleShortcut(double CX, double CY, double A);
     // Copies the keyed image into the device's pixels; returns whether it did.
     bool KeyedInPlace(std::int32_t X, std::int32_t Y, const TBitmap& Image);
-    // Whether the fast path may run: on the first call in a process every
-    // QPainter stand-in is drawn both ways, its own and QPainter's, and one
-    // that differs is switched off for good.
+    // Whether the fast path may run, checked first if no gauge did.
     static bool FastPath(raster::TFastPath Path);
     static void CheckFastPaths();
     // The device's pixels in the painter's coordinates.
