@@ -23,6 +23,10 @@ RONDEX_EXPORT bool Installed();
 // per binding. The fast path's switch (raster/FastPaths.h, direct-shapes)
 // can turn them off besides.
 RONDEX_EXPORT bool DirectShapesTrusted();
+// Whether, on the cairo installed, a circle whose band holds or misses the
+// whole surface drew the pixels of a box fill or of nothing; checked once per
+// binding, before the first such circle is drawn so.
+RONDEX_EXPORT bool CircleCoverTrusted();
 // The cairo-backed entries, whatever is installed.
 RONDEX_EXPORT const TGdiPlusEntries& Entries();
 

@@ -26,6 +26,7 @@ protected:
 
 TEST_F(TDirectShapes, AreTrustedOnTheCairoBound) {
     EXPECT_TRUE(cairo_backend::DirectShapesTrusted());
+    EXPECT_TRUE(cairo_backend::CircleCoverTrusted());
 }
 
 TEST_F(TDirectShapes, LinesAndArrowheadsMatchCairo) {
