@@ -11,22 +11,31 @@
 // path off, and anything else is a comma-separated list of the names below
 // to switch off ("polygon-fill,thin-line"). An unknown name is ignored.
 //
+// Each path, what it stands for, and where it is asked for (the one place
+// that declines when the path is off):
 //   polygon-fill   QPainter's aliased polygon fill, redone row by row into
-//                  the Qt canvas's pixels (PolygonFill.h)
-//   thin-line      QPainter's one-pixel pen, redone step for step into the
-//                  Qt canvas's pixels (ThinLine.h) for polygon outlines
+//                  the Qt canvas's pixels: InPlacePixels.h FillInPlace, over
+//                  PolygonFill.h
+//   thin-line      QPainter's one-pixel pen, redone step for step, for the
+//                  outline of a polygon in its brush's colour: the Qt
+//                  canvas's Polygon, then InPlacePixels.h OutlineInPlace over
+//                  ThinLine.h
 //   direct-shapes  cairo's anti-aliased butt lines and arrowheads in opaque
-//                  colours, filled without cairo (CairoRaster.h,
-//                  CairoOutline.h)
-//   knob-mask      the anti-aliased knob blended from coverage masks cairo
-//                  drew once, in place of cairo's fill and stroke
+//                  colours, filled without cairo: the cairo renderer's
+//                  DrawLine, over CairoOutline.h and CairoRaster.h
+//   knob-mask      the anti-aliased knob blended from the coverage cairo
+//                  gave its disc and outline once: the core's
+//                  TAntiAliasedKnob::Draw, over KnobMask.h
 //   circle-cover   a circle whose band covers or misses the whole surface,
-//                  drawn as a box fill or as nothing (CircleCover.h), in
-//                  both the QPainter canvas and the cairo renderer
+//                  drawn as a box fill or as nothing: CircleCover.h, asked
+//                  by the QPainter canvas's Ellipse and the cairo renderer's
+//                  ellipses
 //   keyed-copy     the plain knob kept as a keyed image and copied into the
-//                  pixels, in place of drawing its circle on each paint
+//                  pixels: the core's TKnobImage::Draw, then
+//                  InPlacePixels.h CopyKeyedInPlace
 //   dirty-rect     a needle move repainting only the boxes it leaves and
-//                  covers, in place of a whole repaint
+//                  covers, in place of a whole repaint: the core's
+//                  TRondexBase::NeedleChanged, for both editions
 //
 // The lightweight edition's plain canvas draws its one-pixel lines with the
 // walker of ThinLine.h as its own way of drawing, not in place of a library
