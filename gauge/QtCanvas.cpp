@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "gauge/QtCanvas.h"
 
-
 #include "base/Geometry.h"
 #include "raster/CircleCover.h"
 #include "raster/FastPaths.h"
@@ -142,9 +141,11 @@ QRegion Banded(const QRegion& Clip) {
 }
 
 QVarLengthArray<raster::TBox, 8> BoxesOf(const QRegion& Clip) {
-    QVarLengthArray<raster::TBox, 8> boxes;
     const QRegion banded = Banded(Clip);
-    for (const QRect& r : banded) boxes.push_back({r.left(), r.top(), r.right(), r.bottom()});
+    // Sized first: a long needle's region has a box for each of its bands.
+    QVarLengthArray<raster::TBox, 8> boxes(banded.rectCount());
+    raster::TBox* out = boxes.data();
+    for (const QRect& r : banded) *out++ = {r.left(), r.top(), r.right(), r.bottom()};
     return boxes;
 }
 
@@ -747,15 +748,17 @@ bool TQtCanvas::KeyedInPlace(std::int32_t X, std::int32_t Y, const TBitmap& Imag
     // QPainter's set-up for an image costs more than the knob's pixels.
     const auto target = DeviceTarget();
     if (!target) return false;
+    // 64 bits: a knob may be placed anywhere in the int range.
+    const std::int64_t left = std::int64_t(X) + target->Shift.x();
+    const std::int64_t top = std::int64_t(Y) + target->Shift.y();
+    // Only the boxes of the knob's rows: a long needle's region has many.
     QVarLengthArray<raster::TBox, 8> boxes;
     for (const QRect& box : target->Clip)
-        boxes.push_back({box.left(), box.top(), box.right(), box.bottom()});
-    // 64 bits: a knob may be placed anywhere in the int range.
+        if (box.bottom() >= top && box.top() < top + Image.Height())
+            boxes.push_back({box.left(), box.top(), box.right(), box.bottom()});
     return raster::CopyKeyedInPlace(target->Bits, target->Stride, boxes.data(),
                                     std::size_t(boxes.size()), Image.Bits(), Image.Stride(),
-                                    Image.Width(), Image.Height(),
-                                    std::int64_t(X) + target->Shift.x(),
-                                    std::int64_t(Y) + target->Shift.y());
+                                    Image.Width(), Image.Height(), left, top);
 }
 
 std::optional<TPixelBuffer> TQtCanvas::Pixels() { return FPixels; }

@@ -104,17 +104,24 @@ void CopyKeyed(std::uint32_t* Row, const std::uint32_t* Keyed, std::int64_t Coun
 
 TRegionBands::TRegionBands(const TBox* Boxes, std::size_t Count) {
     for (const TBox *r = Boxes, *end = Boxes + Count; r != end; ++r) {
-        if (FCount > 0 && BandAt(FCount - 1).Top == r->Top) {
-            TBand& band = BandAt(FCount - 1);
+        if (FCount > 0 && FBands[FCount - 1].Top == r->Top) {
+            TBand& band = FBands[FCount - 1];
             // Within a band: the same rows, left to right, apart.
             if (r->Bottom != band.Bottom || r->Left <= band.End[-1].Right) FValid = false;
             band.End = r + 1;
             continue;
         }
         // A new band lies wholly below the one before.
-        if (FCount > 0 && r->Top <= BandAt(FCount - 1).Bottom) FValid = false;
-        if (FCount >= LocalBands) FMore.emplace_back();
-        BandAt(FCount++) = {r->Top, r->Bottom, r, r + 1};
+        if (FCount > 0 && r->Top <= FBands[FCount - 1].Bottom) FValid = false;
+        const TBand band{r->Top, r->Bottom, r, r + 1};
+        if (FCount < LocalBands) {
+            FLocal[FCount++] = band;
+            continue;
+        }
+        if (FMore.empty()) FMore.assign(FLocal, FLocal + LocalBands);
+        FMore.push_back(band);
+        FBands = FMore.data();
+        ++FCount;
     }
     // Boxes out of order hold no row: nothing is painted through them.
     if (!FValid) FCount = 0;
@@ -124,17 +131,18 @@ void TRegionBands::Find(std::int64_t Y) {
     // The first band not wholly above the row; the bands before it end
     // higher. Sought from the last row's: a walk's rows and the fill's move
     // through the bands in order, seldom more than one at a time.
-    std::size_t first = FIndex;
-    while (first != FCount && BandAt(first).Bottom < Y) ++first;
-    while (first != 0 && BandAt(first - 1).Bottom >= Y) --first;
-    FIndex = first;
-    FTop = first == 0 ? INT64_MIN : BandAt(first - 1).Bottom + 1;
-    if (first == FCount || BandAt(first).Top > Y) {
+    const TBand *const begin = FBands, *const end = FBands + FCount;
+    const TBand* first = begin + FIndex;
+    while (first != end && first->Bottom < Y) ++first;
+    while (first != begin && first[-1].Bottom >= Y) --first;
+    FIndex = std::size_t(first - begin);
+    FTop = first == begin ? INT64_MIN : first[-1].Bottom + 1;
+    if (first == end || first->Top > Y) {
         FBand = FBandEnd = nullptr;
-        FBottom = first == FCount ? INT64_MAX : BandAt(first).Top - 1;
+        FBottom = first == end ? INT64_MAX : first->Top - 1;
         return;
     }
-    const TBand& band = BandAt(first);
+    const TBand& band = *first;
     FTop = band.Top;
     FBottom = band.Bottom;
     FBand = band.Begin;

@@ -48,24 +48,24 @@ public:
     std::int64_t Top() const { return FTop; }
     std::int64_t Bottom() const { return FBottom; }
     // The region's first and last rows; the first past the last for none.
-    std::int64_t FirstRow() const { return FCount == 0 ? 0 : BandAt(0).Top; }
-    std::int64_t LastRow() const { return FCount == 0 ? -1 : BandAt(FCount - 1).Bottom; }
+    std::int64_t FirstRow() const { return FCount == 0 ? 0 : FBands[0].Top; }
+    std::int64_t LastRow() const { return FCount == 0 ? -1 : FBands[FCount - 1].Bottom; }
 
 private:
     struct TBand {
         std::int64_t Top, Bottom;
         const TBox *Begin, *End;
     };
-    const TBand& BandAt(std::size_t i) const { return i < LocalBands ? FLocal[i] : FMore[i - LocalBands]; }
-    TBand& BandAt(std::size_t i) { return i < LocalBands ? FLocal[i] : FMore[i - LocalBands]; }
 
     // Out of line, so that the rows of a known band pay for no call.
     [[gnu::noinline]] void Find(std::int64_t Y);
 
-    // Room for a repaint's few bands without the heap.
+    // Room for a repaint's few bands without the heap; FBands is the one in
+    // use, FLocal or FMore.
     static constexpr std::size_t LocalBands = 8;
     TBand FLocal[LocalBands];
     std::vector<TBand> FMore;
+    TBand* FBands = FLocal;
     std::size_t FCount = 0;
     bool FValid = true;
     // Rows Y with FTop <= Y <= FBottom have the boxes FBand to FBandEnd; at
