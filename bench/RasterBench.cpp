@@ -5,7 +5,7 @@
 // about 83 pixel rows, a needle at 20 to 70 degrees on a 250 px gauge; the
 // two needle angles alternate so neither side repeats one fill.
 #include "BenchMain.h"
-#include "render/CairoRaster.h"
+#include "raster/CairoRaster.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -20,7 +20,7 @@ function(rondex_package_library target export_name export_set)
   endif()
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "SHARED_LIBRARY")
-    # Hidden unless a declaration says RONDEX_EXPORT (core/Export.h): the
+    # Hidden unless a declaration says RONDEX_EXPORT (base/Export.h): the
     # compiler then calls the library's own functions directly, and what is
     # left out of the interface cannot be reached from outside. The version
     # script puts what is exported under one version node and keeps the
@@ -50,6 +50,8 @@ function(rondex_package_library target export_name export_set)
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rondex)
 endfunction()
 
+rondex_package_library(rondex_base base Core)
+rondex_package_library(rondex_raster raster Core)
 rondex_package_library(rondex_render render Core)
 rondex_package_library(rondex_core core Core)
 rondex_package_library(rondex_render_linked render_linked Fltk)
@@ -72,6 +74,8 @@ function(rondex_install_headers folder)
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rondex/${folder}
     FILES_MATCHING PATTERN "*.h")
 endfunction()
+rondex_install_headers(base)
+rondex_install_headers(raster)
 rondex_install_headers(core)
 rondex_install_headers(render)
 

@@ -4,7 +4,7 @@
 // clock, so the host decides what a frame is and tests decide what time is.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Types.h"
 
 namespace rondex {

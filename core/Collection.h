@@ -4,7 +4,7 @@
 // that own their items, number them and batch their change reports.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,11 +2,11 @@
 // Small pieces the scale and needle drawing share.
 #pragma once
 
-#include "core/Export.h"
-#include "core/Geometry.h"
+#include "base/Export.h"
+#include "base/Geometry.h"
 #include "core/Graphics.h"
 #include "core/RondexBase.h"
-#include "render/Utf8.h"
+#include "base/Utf8.h"
 
 #include <cstdint>
 #include <string>

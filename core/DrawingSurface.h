@@ -9,7 +9,7 @@
 // in NeedleDrawing.cpp, next to the code that calls it.
 #pragma once
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "core/Graphics.h"
 #include "core/Types.h"
 #include "render/DynamicGDIPlusOBJ.h"

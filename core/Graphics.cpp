@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/Graphics.h"
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 #include "render/DynamicGDIPlusAPI.h"
 

@@ -5,7 +5,8 @@
 #pragma once
 
 #include "core/Collection.h"
-#include "core/Export.h"
+#include "base/Export.h"
+#include "base/PixelBuffer.h"
 #include "core/Types.h"
 
 #include <cstddef>
@@ -110,29 +111,6 @@ struct RONDEX_EXPORT TPixelScale {
 private:
     static std::int32_t Map(std::int32_t V, double Scale);
 };
-
-// Sets Count pixels from Row on. In blocks of a fixed length, which both
-// compilers turn into wide stores at -O2; a loop of unknown length stays at
-// one store and three loop steps a pixel. The short runs of a needle's rows
-// take four pixels a store, the last four of the run stored over the ones
-// before them.
-inline void FillPixelRun(std::uint32_t* Row, std::size_t Count, std::uint32_t Pixel) {
-    constexpr std::size_t Block = 16;
-#if defined(__SSE2__)
-    if (Count >= 4) {
-        const __m128i four = _mm_set1_epi32(int(Pixel));
-        std::uint32_t* const last = Row + (Count - 4);
-        for (; std::size_t(last - Row) >= Block; Row += Block)
-            for (std::size_t i = 0; i < Block; ++i) Row[i] = Pixel;
-        for (; Row < last; Row += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(Row), four);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), four);
-        return;
-    }
-#endif
-    for (; Count >= Block; Count -= Block, Row += Block)
-        for (std::size_t i = 0; i < Block; ++i) Row[i] = Pixel;
-    for (; Count > 0; --Count) *Row++ = Pixel;
-}
 
 // 32-bit pixels, 0xAARRGGBB in native byte order (alpha 0xFF for opaque
 // pixels), rows Stride bytes apart. The layout is the one QImage's RGB32 and

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/Interaction.h"
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // their toolkit's events to these, so the two move alike.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/RondexBase.h"
 
 #include <cstdint>

@@ -3,7 +3,9 @@
 #include "core/DrawingSupport.h"
 #include "core/DrawingSurface.h"
 #include "core/Needles.h"
-#include "render/CairoRaster.h"
+#include "raster/CairoRaster.h"
+#include "raster/FastPaths.h"
+#include "raster/KnobMask.h"
 #include "render/DynamicGDIPlusOBJ.h"
 
 #include <algorithm>
@@ -285,6 +287,7 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
     // either way; a knob larger than this is rare enough to draw each time.
     const std::int64_t center = R + Width + 2;
     constexpr std::int64_t MaxSide = 512;
+    if (!raster::FastPathOn(raster::TFastPath::KeyedCopy)) return false;
     if (2 * center + 1 > MaxSide || X < -NearPivot || X > NearPivot || Y < -NearPivot ||
         Y > NearPivot || !Canvas.Scale().Unit() || !Canvas.CanDrawKeyed())
         return false;
@@ -320,7 +323,6 @@ bool TKnobImage::Draw(TCanvas& Canvas, std::int64_t X, std::int64_t Y, std::int6
 
 namespace {
 
-using raster::BlendOpaque;
 using raster::NextPattern;
 
 // Knobs past these are rare enough to draw each time: a surface this large
@@ -333,6 +335,7 @@ constexpr std::int64_t MaxBoxPixels = std::int64_t(1) << 18;
 bool TAntiAliasedKnob::Draw(const TPixelBuffer& Pixels, std::int32_t X, std::int32_t Y,
                             std::int32_t D, float PenWidth, std::uint32_t PenArgb,
                             std::uint32_t BrushArgb) {
+    if (!raster::FastPathOn(raster::TFastPath::KnobMask)) return false;
     if (!GdiPlusLoaded() || !(GdiPlus() == CairoGdiPlusEntries())) return false;
     // cairo blends a translucent colour in by another formula.
     if (PenArgb >> 24 != 0xFF || BrushArgb >> 24 != 0xFF) return false;
@@ -429,10 +432,8 @@ bool TAntiAliasedKnob::Build(const TKey& Key, const TRect& Box, const bool (&Bar
     // Where the outline covers a pixel whole, or the disc does and the
     // outline not at all, the pixel comes out the same whatever lay under it.
     FSolid.resize(w * h);
-    for (std::size_t i = 0; i < w * h; ++i)
-        FSolid[i] = FOutline[i] == 255                    ? Key.PenArgb
-                    : FFill[i] == 255 && FOutline[i] == 0 ? Key.BrushArgb
-                                                          : 0;
+    raster::SolidKnobPixels(FFill.data(), FOutline.data(), w * h, Key.PenArgb, Key.BrushArgb,
+                            FSolid.data());
     for (const std::vector<std::uint8_t>* mask : {&FFill, &FOutline})
         for (std::size_t y = 0; y < h; ++y)
             for (std::size_t x = 0; x < w; ++x)
@@ -460,19 +461,9 @@ bool TAntiAliasedKnob::Build(const TKey& Key, const TRect& Box, const bool (&Bar
 }
 
 void TAntiAliasedKnob::Composite(std::uint32_t* Corner, std::int32_t Stride) const {
-    const std::size_t w = std::size_t(FBox.Width()), h = std::size_t(FBox.Height());
-    const std::uint8_t* fill = FFill.data();
-    const std::uint8_t* outline = FOutline.data();
-    const std::uint32_t* solid = FSolid.data();
-    for (std::size_t y = 0; y < h; ++y) {
-        std::uint32_t* row = Corner + y * std::size_t(Stride);
-        for (std::size_t x = 0; x < w; ++x, ++fill, ++outline, ++solid)
-            if (*solid)
-                row[x] = *solid;
-            else if (*fill | *outline)
-                row[x] =
-                    BlendOpaque(FKey.PenArgb, *outline, BlendOpaque(FKey.BrushArgb, *fill, row[x]));
-    }
+    raster::CompositeKnob(Corner, Stride, std::size_t(FBox.Width()), std::size_t(FBox.Height()),
+                          FFill.data(), FOutline.data(), FSolid.data(), FKey.PenArgb,
+                          FKey.BrushArgb);
 }
 
 } // namespace rondex

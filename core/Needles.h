@@ -5,7 +5,7 @@
 
 #include "core/Animation.h"
 #include "core/Collection.h"
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Graphics.h"
 #include "core/Types.h"
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "core/RondexBase.h"
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "core/SetterSupport.h"
+#include "raster/FastPaths.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <algorithm>
@@ -393,7 +394,8 @@ bool TRondexBase::NeedlesWithin(const TRect& ClientRect, const TRect* Parts, int
 void TRondexBase::NeedleChanged(TNeedle& Needle) {
     // The geometry of the last paint still holds while the layer does; any
     // change to it goes through the scale or the frames.
-    if (!FLayerValid || FScale->Dirty() || !Needle.FShownKnown ||
+    if (!raster::FastPathOn(raster::TFastPath::DirtyRect) || !FLayerValid || FScale->Dirty() ||
+        !Needle.FShownKnown ||
         !(LayerKey(FLayerKey.Client, FLayerKey.Scale) == FLayerKey)) {
         Invalidate();
         return;

@@ -5,7 +5,7 @@
 // format) comes through the virtual hooks below, which each edition supplies.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Graphics.h"
 #include "core/Needles.h"
 #include "core/Scale.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/Collection.h"
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Graphics.h"
 #include "core/Types.h"
 

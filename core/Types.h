@@ -3,6 +3,8 @@
 // of its properties and the scale's option set.
 #pragma once
 
+#include "base/Geometry.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -66,12 +68,6 @@ inline constexpr TColor clBtnFace = FullSystemColor(COLOR_BTNFACE);
 inline constexpr TColor clBtnShadow = FullSystemColor(COLOR_BTNSHADOW);
 inline constexpr TColor clBtnHighlight = FullSystemColor(COLOR_BTNHIGHLIGHT);
 inline constexpr TColor clAppWorkSpace = FullSystemColor(12);
-
-struct TPoint {
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-    friend bool operator==(const TPoint&, const TPoint&) = default;
-};
 
 // Left, top, right, bottom; right and bottom are exclusive.
 struct TRect {

@@ -1,20 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "gauge/QtCanvas.h"
 
-#include "gauge/InPlacePixels.h"
-
-#include "core/Geometry.h"
-#include "core/ThinLine.h"
+#include "base/Geometry.h"
+#include "raster/CircleCover.h"
+#include "raster/FastPaths.h"
+#include "raster/InPlacePixels.h"
+#include "raster/ThinLine.h"
 
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QString>
 #include <QVarLengthArray>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -128,23 +125,192 @@ QImage WrapBitmap(const TBitmap& Bitmap) {
 }
 
 namespace {
-// Copies Count keyed pixels over Row: the opaque ones, leaving the pixels
-// under the keyed-out ones (0) alone. Without a branch, and four at a time
-// where the compilers at -O2 would leave the select a branch per pixel.
-void CopyKeyed(std::uint32_t* Row, const std::uint32_t* Keyed, std::int64_t Count) {
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; Count >= 4; Count -= 4, Row += 4, Keyed += 4) {
-        const __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keyed));
-        const __m128i to = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row));
-        const __m128i holes = _mm_cmpeq_epi32(from, zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Row), _mm_or_si128(from, _mm_and_si128(to, holes)));
+
+QRegion Banded(const QRegion& Clip) {
+    const QRect* const end = Clip.end();
+    for (const QRect* r = Clip.begin(); r != end && r + 1 != end; ++r) {
+        const QRect& next = r[1];
+        const bool sameBand = next.top() == r->top() && next.bottom() == r->bottom();
+        if (!sameBand && next.top() <= r->bottom()) {
+            QRegion banded;
+            for (const QRect& box : Clip) banded |= box;
+            return banded;
+        }
     }
-#endif
-    for (; Count > 0; --Count, ++Row, ++Keyed) *Row = *Keyed | (*Row & (0u - std::uint32_t(*Keyed == 0)));
+    return Clip;
+}
+
+QVarLengthArray<raster::TBox, 8> BoxesOf(const QRegion& Clip) {
+    const QRegion banded = Banded(Clip);
+    // Sized first: a long needle's region has a box for each of its bands.
+    QVarLengthArray<raster::TBox, 8> boxes(banded.rectCount());
+    raster::TBox* out = boxes.data();
+    for (const QRect& r : banded) *out++ = {r.left(), r.top(), r.right(), r.bottom()};
+    return boxes;
 }
 
 } // namespace
+
+TRegionBoxes::TRegionBoxes(const QRegion& Clip)
+    : FBoxes(BoxesOf(Clip)), FBands(FBoxes.data(), std::size_t(FBoxes.size())) {}
+
+bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip, std::uint32_t Pixel,
+                 const QPolygon& Polygon, QPoint Shift) {
+    QVarLengthArray<TPoint, 16> points;
+    points.reserve(Polygon.size());
+    for (const QPoint& p : Polygon) points.push_back({p.x(), p.y()});
+    TRegionBoxes boxes(Clip);
+    return raster::FillInPlace(Bits, Stride, boxes.Bands(), Pixel, points.data(),
+                               std::size_t(points.size()), {Shift.x(), Shift.y()});
+}
+
+void TQtCanvas::CheckFastPathsOnce() {
+    [[maybe_unused]] static const bool checked = (CheckFastPaths(), true);
+}
+
+bool TQtCanvas::FastPath(raster::TFastPath Path) {
+    if (!raster::FastPathOn(Path)) return false;
+    CheckFastPathsOnce();
+    return raster::FastPathOn(Path);
+}
+
+namespace {
+
+constexpr int CheckSide = 48;
+constexpr QRgb CheckBackground = 0xFF405060;
+constexpr TColor CheckInk = 0x0020C0E0, CheckPaper = 0x00603010;
+
+QImage CheckImage() {
+    QImage image(CheckSide, CheckSide, QImage::Format_RGB32);
+    image.fill(CheckBackground);
+    return image;
+}
+
+TPixelBuffer PixelsOf(QImage& Image) {
+    return {reinterpret_cast<std::uint32_t*>(Image.bits()), Image.width(), Image.height(),
+            std::int32_t(Image.bytesPerLine())};
+}
+
+std::vector<TPoint> CheckArrow(double X0, double Y0, double L, double W, double Degrees) {
+    const double t = Degrees * M_PI / 180, c = std::cos(t), s = std::sin(t);
+    const double hx = (L - 2 * W) * c, hy = (L - 2 * W) * s, px = W * s, py = -W * c;
+    const auto at = [](double x, double y) { return TPoint{int(std::lround(x)), int(std::lround(y))}; };
+    return {at(X0 - 0.5 * px, Y0 - 0.5 * py), at(X0 - 0.5 * px - hx, Y0 - 0.5 * py - hy),
+            at(X0 - px - hx, Y0 - py - hy),   at(X0 - L * c, Y0 - L * s),
+            at(X0 + px - hx, Y0 + py - hy),   at(X0 + 0.5 * px - hx, Y0 + 0.5 * py - hy),
+            at(X0 + 0.5 * px, Y0 + 0.5 * py)};
+}
+
+} // namespace
+
+void TQtCanvas::CheckFastPaths() {
+    // Needles of the widths and directions a gauge draws, a star whose sides
+    // cross, a sliver; each over the whole image and over a clip of two
+    // boxes, as a partial repaint clips.
+    std::vector<std::vector<TPoint>> polygons;
+    for (const double degrees : {3.0, 37.0, 90.0, 121.5, 178.0, 233.0, 300.0})
+        for (const double width : {2.0, 5.0})
+            polygons.push_back(CheckArrow(24, 24, 21, width, degrees));
+    polygons.push_back({{4, 30}, {44, 12}, {10, 4}, {30, 44}, {40, 3}});
+    polygons.push_back({{2, 2}, {45, 5}, {3, 4}});
+    const QRegion clips[] = {QRegion(0, 0, CheckSide, CheckSide),
+                             QRegion(3, 2, 30, 17) | QRegion(12, 25, 33, 19)};
+    bool fill = true, outline = true;
+    for (const QRegion& clip : clips)
+        for (const std::vector<TPoint>& p : polygons) {
+            const QPolygon polygon = ToQPolygon(p.data(), int(p.size()));
+            QImage want = CheckImage(), got = CheckImage();
+            want.paintEngine()->setSystemClip(clip);
+            {
+                QPainter painter(&want);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(ToQColor(CheckInk));
+                painter.drawPolygon(polygon);
+            }
+            TRegionBoxes boxes(clip);
+            if (raster::FillInPlace(got.bits(), got.bytesPerLine(), boxes.Bands(),
+                                    ColorToPixel(CheckInk), p.data(), p.size(), {0, 0}) &&
+                got != want)
+                fill = false;
+
+            want = CheckImage(), got = CheckImage();
+            want.paintEngine()->setSystemClip(clip);
+            got.paintEngine()->setSystemClip(clip);
+            {
+                QPainter painter(&want);
+                painter.setPen(QPen(ToQColor(CheckInk), 1, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+                painter.setBrush(ToQColor(CheckInk));
+                painter.drawPolygon(polygon);
+                painter.drawPoints(polygon);
+            }
+            {
+                QPainter painter(&got);
+                TQtCanvas canvas(painter, PixelsOf(got));
+                canvas.SetPenColor(CheckInk);
+                canvas.SetPenWidth(1);
+                canvas.SetBrushColor(CheckInk);
+                if (canvas.OutlineInPlace(p.data(), int(p.size())) && got != want) outline = false;
+            }
+        }
+    if (!fill) raster::RefuseFastPath(raster::TFastPath::PolygonFill);
+    if (!outline) raster::RefuseFastPath(raster::TFastPath::ThinLine);
+
+    // Circles far larger than the image: the disc over it all, the pen's band
+    // over it all, and one beside it.
+    struct TCircle {
+        std::int32_t X1, Y1, Side, Pen;
+    };
+    static constexpr TCircle Circles[] = {
+        {-36, -36, 121, 3}, {-222, -102, 245, 55}, {120, 130, 21, 1}};
+    bool circles = true;
+    for (const TCircle& c : Circles) {
+        QImage want = CheckImage(), got = CheckImage();
+        {
+            QPainter painter(&want);
+            painter.setPen(QPen(ToQColor(CheckInk), c.Pen, Qt::SolidLine,
+                                c.Pen > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::RoundJoin));
+            painter.setBrush(ToQColor(CheckPaper));
+            painter.drawEllipse(QRect(c.X1, c.Y1, c.Side - 1, c.Side - 1));
+        }
+        {
+            QPainter painter(&got);
+            TQtCanvas canvas(painter);
+            canvas.SetPenColor(CheckInk);
+            canvas.SetPenWidth(c.Pen);
+            canvas.SetBrushColor(CheckPaper);
+            const double a = (c.Side - 1) / 2.0;
+            if (canvas.CircleShortcut(c.X1 + a, c.Y1 + a, a) && got != want) circles = false;
+        }
+    }
+    if (!circles) raster::RefuseFastPath(raster::TFastPath::CircleCover);
+
+    // A keyed knob inside the image, across its edge, and under a clip.
+    TBitmap knob;
+    knob.SetSize(13, 13);
+    for (std::int32_t y = 0; y < 13; ++y)
+        for (std::int32_t x = 0; x < 13; ++x)
+            knob.SetPixel(x, y, (x - 6) * (x - 6) + (y - 6) * (y - 6) <= 40 ? ColorToPixel(CheckInk) : 0);
+    const QPoint places[] = {{7, 9}, {-4, 40}, {38, 20}, {25, 10}};
+    bool keyed = true;
+    for (const QRegion& clip : clips)
+        for (const QPoint& at : places) {
+            QImage want = CheckImage(), got = CheckImage();
+            want.paintEngine()->setSystemClip(clip);
+            got.paintEngine()->setSystemClip(clip);
+            {
+                QPainter painter(&want);
+                painter.drawImage(at, QImage(reinterpret_cast<const uchar*>(knob.Bits()), knob.Width(),
+                                             knob.Height(), knob.Stride(),
+                                             QImage::Format_ARGB32_Premultiplied));
+            }
+            {
+                QPainter painter(&got);
+                TQtCanvas canvas(painter, PixelsOf(got));
+                if (canvas.KeyedInPlace(at.x(), at.y(), knob) && got != want) keyed = false;
+            }
+        }
+    if (!keyed) raster::RefuseFastPath(raster::TFastPath::KeyedCopy);
+}
 
 void InstallFontSubstitutes() {
     for (const TFontSubstitute& s : FontSubstitutes())
@@ -277,7 +443,7 @@ void TQtCanvas::Polyline(const TPoint* Points, int Count) {
 }
 
 void TQtCanvas::Polygon(const TPoint* Points, int Count) {
-    if (OutlineInPlace(Points, Count)) return;
+    if (FastPath(raster::TFastPath::ThinLine) && OutlineInPlace(Points, Count)) return;
     const QPolygon polygon = ToQPolygon(Points, Count);
     ApplyPen();
     FPainter.setBrush(CurrentBrush());
@@ -352,28 +518,21 @@ bool TQtCanvas::OutlineInPlace(const TPoint* Points, int Count) {
             return false;
     }
 
+    TRegionBoxes boxes(target->Clip);
+    if (!boxes.Bands().Valid()) return false;
     FPainter.setPen(Qt::NoPen);
     FPenChanged = true;
     // The fill goes straight into the pixels as well, wherever the scan
-    // converter redone in the core can vouch for QPainter's pixels.
-    TRegionBands bands(target->Clip);
-    if (!FillInPlace(target->Bits, target->Stride, bands, ColorToPixel(FBrushColor), Points,
-                     std::size_t(Count), shift)) {
+    // converter redone in raster/ can vouch for QPainter's pixels.
+    const TPoint shifted{shift.x(), shift.y()};
+    if (!raster::FillInPlace(target->Bits, target->Stride, boxes.Bands(), ColorToPixel(FBrushColor),
+                             Points, std::size_t(Count), shifted)) {
         FPainter.setBrush(CurrentBrush());
         FPainter.drawPolygon(ToQPolygon(Points, Count));
     }
-
-    QVarLengthArray<TPointF, 16> outline;
-    outline.reserve(Count);
-    for (const TPoint* p = Points; p != end; ++p)
-        outline.push_back({double(p->X) + shift.x(), double(p->Y) + shift.y()});
-    TClippedPixels pixels(target->Bits, target->Stride, bands, ColorToPixel(FPenColor));
-    // The stroker walks every line as on the whole device, whatever the
-    // clip, so that a partial repaint paints the pixels of a full one.
-    TThinStroker(pixels, target->Device.width(), target->Device.height())
-        .Polyline(outline.data(), std::size_t(outline.size()), true, true);
-    // The corners, as drawPoints paints them on QPainter's path.
-    for (const TPointF& p : outline) pixels.Plot(std::int64_t(p.X), std::int64_t(p.Y));
+    raster::OutlineInPlace(target->Bits, target->Stride, boxes.Bands(), ColorToPixel(FPenColor),
+                           Points, std::size_t(Count), shifted, target->Device.width(),
+                           target->Device.height());
     return true;
 }
 
@@ -402,23 +561,7 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
     const bool pen = FPenStyle != psClear, brush = FBrushStyle == bsSolid;
     const double half = pen ? std::max(1, FPenWidth) / 2.0 : 0;
     const QRectF area = DeviceArea();
-    // The pen's band and the brush's disc of a circle each decide alone what
-    // a pixel shows. Two pixels of doubt, and a thousandth of the radius for
-    // the curves Qt approximates a circle with.
-    if (w == h) {
-        const double doubt = 2 + (a + half) / 1000;
-        const auto cover = [&](double Inner, double Outer) {
-            return CircleCover(cx, cy, Inner, Outer, area.left(), area.top(), area.right(),
-                               area.bottom(), doubt);
-        };
-        const TCircleCover band = pen ? cover(a - half, a + half) : TCircleCover::None;
-        const TCircleCover disc = brush ? cover(0, pen ? a - half : a) : TCircleCover::None;
-        if (band == TCircleCover::All || (band == TCircleCover::None && disc == TCircleCover::All)) {
-            FPainter.fillRect(area, ToQColor(band == TCircleCover::All ? FPenColor : FBrushColor));
-            return;
-        }
-        if (band == TCircleCover::None && disc == TCircleCover::None) return;
-    }
+    if (w == h && FastPath(raster::TFastPath::CircleCover) && CircleShortcut(cx, cy, a)) return;
     const auto near = [](double v) { return std::fabs(v) <= CoordLimit; };
     if (near(X1) && near(Y1) && near(double(w)) && near(double(h)) &&
         half <= std::max(area.width(), area.height())) {
@@ -454,6 +597,27 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
         FPainter.fillPath(ring, ToQColor(FPenColor));
     }
     FPainter.restore();
+}
+
+bool TQtCanvas::CircleShortcut(double CX, double CY, double A) {
+    const bool pen = FPenStyle != psClear, brush = FBrushStyle == bsSolid;
+    const double half = pen ? std::max(1, FPenWidth) / 2.0 : 0;
+    const QRectF area = DeviceArea();
+    // The pen's band and the brush's disc of a circle each decide alone what
+    // a pixel shows. Two pixels of doubt, and a thousandth of the radius for
+    // the curves Qt approximates a circle with.
+    const double doubt = 2 + (A + half) / 1000;
+    const auto cover = [&](double Inner, double Outer) {
+        return CircleCover(CX, CY, Inner, Outer, area.left(), area.top(), area.right(),
+                           area.bottom(), doubt);
+    };
+    const TCircleCover band = pen ? cover(A - half, A + half) : TCircleCover::None;
+    const TCircleCover disc = brush ? cover(0, pen ? A - half : A) : TCircleCover::None;
+    if (band == TCircleCover::All || (band == TCircleCover::None && disc == TCircleCover::All)) {
+        FPainter.fillRect(area, ToQColor(band == TCircleCover::All ? FPenColor : FBrushColor));
+        return true;
+    }
+    return band == TCircleCover::None && disc == TCircleCover::None;
 }
 
 QRectF TQtCanvas::DeviceArea() const {
@@ -569,32 +733,32 @@ bool TQtCanvas::CanDrawKeyed() const {
 }
 
 void TQtCanvas::DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
+    if (Image.Empty()) return;
+    if (FastPath(raster::TFastPath::KeyedCopy) && KeyedInPlace(X, Y, Image)) return;
+    FPainter.drawImage(QPoint(X, Y),
+                       QImage(reinterpret_cast<const uchar*>(Image.Bits()), Image.Width(),
+                              Image.Height(), Image.Stride(), QImage::Format_ARGB32_Premultiplied));
+}
+
+bool TQtCanvas::KeyedInPlace(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
     // Kept to the exposed region as the needle is; the pixels behind it are
     // not. Keyed pixels are 0 or opaque, which is already premultiplied, and
     // blend to themselves or to nothing: with the device's pixels at hand
     // they are copied or skipped, box by box of the painter's clip, where
     // QPainter's set-up for an image costs more than the knob's pixels.
-    if (Image.Empty()) return;
-    if (const auto target = DeviceTarget()) {
-        // 64 bits: a knob may be placed anywhere in the int range.
-        const std::int64_t left = std::int64_t(X) + target->Shift.x();
-        const std::int64_t top = std::int64_t(Y) + target->Shift.y();
-        for (const QRect& box : target->Clip) {
-            const std::int64_t x0 = std::max<std::int64_t>(box.left(), left);
-            const std::int64_t x1 = std::min<std::int64_t>(box.left() + std::int64_t(box.width()), left + Image.Width());
-            const std::int64_t y0 = std::max<std::int64_t>(box.top(), top);
-            const std::int64_t y1 = std::min<std::int64_t>(box.top() + std::int64_t(box.height()), top + Image.Height());
-            for (std::int64_t y = y0; y < y1; ++y) {
-                const std::uint32_t* from = Image.ScanLine(std::int32_t(y - top)) + (x0 - left);
-                auto* to = reinterpret_cast<std::uint32_t*>(target->Bits + y * target->Stride) + x0;
-                CopyKeyed(to, from, x1 - x0);
-            }
-        }
-        return;
-    }
-    FPainter.drawImage(QPoint(X, Y),
-                       QImage(reinterpret_cast<const uchar*>(Image.Bits()), Image.Width(),
-                              Image.Height(), Image.Stride(), QImage::Format_ARGB32_Premultiplied));
+    const auto target = DeviceTarget();
+    if (!target) return false;
+    // 64 bits: a knob may be placed anywhere in the int range.
+    const std::int64_t left = std::int64_t(X) + target->Shift.x();
+    const std::int64_t top = std::int64_t(Y) + target->Shift.y();
+    // Only the boxes of the knob's rows: a long needle's region has many.
+    QVarLengthArray<raster::TBox, 8> boxes;
+    for (const QRect& box : target->Clip)
+        if (box.bottom() >= top && box.top() < top + Image.Height())
+            boxes.push_back({box.left(), box.top(), box.right(), box.bottom()});
+    return raster::CopyKeyedInPlace(target->Bits, target->Stride, boxes.data(),
+                                    std::size_t(boxes.size()), Image.Bits(), Image.Stride(),
+                                    Image.Width(), Image.Height(), left, top);
 }
 
 std::optional<TPixelBuffer> TQtCanvas::Pixels() { return FPixels; }

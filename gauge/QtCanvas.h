@@ -2,15 +2,19 @@
 // The plain canvas of the full edition: QPainter with anti-aliasing off.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Graphics.h"
+#include "raster/FastPaths.h"
+#include "raster/InPlacePixels.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QPolygon>
 #include <QRegion>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <optional>
@@ -34,6 +38,30 @@ RONDEX_EXPORT QFont ToQFont(const TFont& Font);
 RONDEX_EXPORT void AssignQFont(TFont& Target, const QFont& Font);
 RONDEX_EXPORT QColor ToQColor(TColor ResolvedColor);
 RONDEX_EXPORT TColor FromQColor(const QColor& Color);
+
+// A painter's region as the boxes the in-place pixels take, in bands from
+// the top down as Qt keeps them (a region whose boxes lie otherwise is
+// banded again first).
+class RONDEX_EXPORT TRegionBoxes {
+public:
+    explicit TRegionBoxes(const QRegion& Clip);
+    TRegionBoxes(const TRegionBoxes&) = delete;
+    TRegionBoxes& operator=(const TRegionBoxes&) = delete;
+
+    const raster::TBox* Boxes() const { return FBoxes.data(); }
+    std::size_t Count() const { return std::size_t(FBoxes.size()); }
+    raster::TRegionBands& Bands() { return FBands; }
+
+private:
+    QVarLengthArray<raster::TBox, 8> FBoxes;
+    raster::TRegionBands FBands;
+};
+
+// raster::FillInPlace for a painter's region and polygon: paints Pixel where
+// drawPolygon(Polygon) paints with a solid brush and no pen once the painter
+// has shifted it by Shift and cut it to Clip, or returns false.
+RONDEX_EXPORT bool FillInPlace(unsigned char* Bits, qsizetype Stride, const QRegion& Clip,
+                               std::uint32_t Pixel, const QPolygon& Polygon, QPoint Shift);
 
 class RONDEX_EXPORT TQtCanvas final : public TCanvas {
 public:
@@ -72,6 +100,11 @@ public:
     void DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
 
     std::optional<TPixelBuffer> Pixels() override;
+    // Draws each QPainter stand-in of the fast paths both ways, its own and
+    // QPainter's, and switches off for good any that differs, once per
+    // process; every gauge calls it before it paints, so that no paint pays
+    // for the check. Calling it again does nothing.
+    static void CheckFastPathsOnce();
     TPixelScale Scale() const override { return FScale; }
     std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) override;
     std::unique_ptr<TCanvas> CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) override;
@@ -84,6 +117,14 @@ private:
     // Paints the polygon with its outline put straight into the pixels, when
     // that lands on exactly QPainter's pixels; returns whether it did.
     bool OutlineInPlace(const TPoint* Points, int Count);
+    // Draws the circle of Ellipse as a box fill or as nothing, where its
+    // band holds or misses the whole device; returns whether it did.
+    bool CircleShortcut(double CX, double CY, double A);
+    // Copies the keyed image into the device's pixels; returns whether it did.
+    bool KeyedInPlace(std::int32_t X, std::int32_t Y, const TBitmap& Image);
+    // Whether the fast path may run, checked first if no gauge did.
+    static bool FastPath(raster::TFastPath Path);
+    static void CheckFastPaths();
     // The device's pixels in the painter's coordinates.
     QRectF DeviceArea() const;
     // The device's pixels, when writing them lands exactly as the painter

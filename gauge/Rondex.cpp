@@ -30,6 +30,7 @@ namespace rondex {
 
 TCustomRondex::TCustomRondex(QWidget* Owner) : QWidget(Owner) {
     static const bool substitutes = (InstallFontSubstitutes(), true);
+    TQtCanvas::CheckFastPathsOnce();
     (void)substitutes;
     // The control's own defaults come first: the scale copies them.
     const QFontInfo info(font());

@@ -11,7 +11,7 @@
 // writes the setter of the surface, so the two can never disagree.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Interaction.h"
 #include "core/RondexBase.h"
 

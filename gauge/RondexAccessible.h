@@ -6,7 +6,7 @@
 // widget's own getters and keeps no state.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "light/CairoCanvas.h"
 
-#include "core/ThinLine.h"
-#include "render/Utf8.h"
+#include "raster/ThinLine.h"
+#include "base/Utf8.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>

@@ -6,7 +6,7 @@
 // look-alike families (see FontSubstitutes).
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Graphics.h"
 #include "render/DynamicGDIPlusAPI.h"
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "core/Collection.h"
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Scale.h"
 
 namespace rondex::light {

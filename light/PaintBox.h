@@ -5,7 +5,7 @@
 // a paint event and a size-change event). It knows nothing of the gauge.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Graphics.h"
 #include "core/Types.h"
 

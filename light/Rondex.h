@@ -16,7 +16,7 @@
 // program goes on.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Interaction.h"
 #include "core/RondexBase.h"
 #include "light/Collection.h"

@@ -3,7 +3,7 @@
 // as the display draws them, and PNG files of images.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "core/Graphics.h"
 
 #include <FL/Fl_Window.H>

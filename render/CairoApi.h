@@ -9,7 +9,7 @@
 // cairo nor fontconfig and runs (drawing plainly) where they are missing.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>

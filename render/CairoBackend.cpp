@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "render/CairoBackend.h"
-#include "render/CairoOutline.h"
-#include "render/CairoRaster.h"
+#include "raster/CairoOutline.h"
+#include "raster/CairoRaster.h"
+#include "raster/CircleCover.h"
+#include "raster/FastPaths.h"
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
-#include "render/Utf8.h"
+#include "base/Utf8.h"
 
 #include <dlfcn.h>
 
@@ -275,7 +277,6 @@ void StrokeOpen(GpGraphics& g, const GpPen& pen, const TEnd& start, const TEnd& 
 
 enum TDirectState : int { DirectUnknown, DirectTrusted, DirectRefused };
 std::atomic<int> DirectState{DirectUnknown};
-std::atomic<bool> DirectAllowed{true};
 
 bool FillDirect(GpGraphics& g, const raster::TFixedPoint* Points, std::size_t Count,
                 std::uint32_t Argb) {
@@ -368,7 +369,7 @@ bool DrawLineDirect(GpGraphics& g, const GpPen& pen, const TEnd& start, const TE
                     double Length, TStatus& Result) {
     if (g.Smoothing != SmoothingAntiAlias || (pen.Argb >> 24) != 0xFF || !g.Bits) return false;
     if (pen.StartCap == CapRoundAnchor || pen.EndCap == CapRoundAnchor) return false;
-    if (!DirectAllowed.load(std::memory_order_relaxed) || !Trusted()) return false;
+    if (!raster::FastPathOn(raster::TFastPath::DirectShapes) || !Trusted()) return false;
     const double width = PenWidth(pen);
     const double atStart = CapTrim(pen.StartCap, width), atEnd = CapTrim(pen.EndCap, width);
     // The points the path would get: each end moved inwards by its trim.
@@ -626,8 +627,82 @@ TStatus SetTextRenderingHint(GpGraphics* g, std::int32_t hint) {
 // How the band of a circle between radii Inner and Outer lies over the
 // surface in user space (pixel centres sit on integers), with a pixel to
 // spare for anti-aliased edges.
+TCircleCover Cover(double W, double H, double cx, double cy, double Inner, double Outer) {
+    return CircleCover(cx, cy, Inner, Outer, -1.5, -1.5, W + 0.5, H + 0.5);
+}
+
+// Circles far larger than a scratch surface, drawn by cairo and as the
+// shortcut draws them (a box fill over the surface, or nothing): the disc
+// over it all, the pen's band over it all, and a disc beside it. Another
+// cairo release may flatten its curves otherwise.
+bool CoverMatchesCairo() {
+    constexpr int W = 24, H = 24;
+    struct TCase {
+        double X, Y, D, Pen; // Pen 0: the disc filled
+        TCircleCover Cover;
+    };
+    static constexpr TCase Cases[] = {
+        {-48, -48, 120, 0, TCircleCover::All},
+        {-112, -50, 124, 40, TCircleCover::All},
+        {40, 30, 20, 0, TCircleCover::None},
+    };
+    constexpr std::uint32_t Argb = 0xFF2040E0u;
+    std::vector<std::uint32_t> want(std::size_t(W) * H), got;
+    std::uint32_t seed = 0x9E3779B9u;
+    for (const TCase& k : Cases) {
+        const double r = k.D / 2, half = k.Pen / 2;
+        if (Cover(W, H, k.X + r, k.Y + r, k.Pen > 0 ? r - half : 0, r + half) != k.Cover)
+            return false;
+        for (std::uint32_t& p : want) p = raster::NextPattern(seed) | 0xFF000000u;
+        got = want;
+        for (const bool shortcut : {false, true}) {
+            std::vector<std::uint32_t>& pixels = shortcut ? got : want;
+            cairo_surface_t* surface = C.cairo_image_surface_create_for_data(
+                reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, W, H, W * 4);
+            cairo_t* cr = CreateContext(surface);
+            SetSource(cr, Argb);
+            if (shortcut) {
+                if (k.Cover == TCircleCover::All) {
+                    C.cairo_rectangle(cr, -0.5, -0.5, W, H);
+                    C.cairo_fill(cr);
+                }
+            } else {
+                EllipsePath(cr, k.X, k.Y, k.D, k.D);
+                if (k.Pen > 0) {
+                    C.cairo_set_line_width(cr, k.Pen);
+                    C.cairo_stroke(cr);
+                } else {
+                    C.cairo_fill(cr);
+                }
+            }
+            const bool drawn = C.cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+            C.cairo_destroy(cr);
+            C.cairo_surface_flush(surface);
+            C.cairo_surface_destroy(surface);
+            if (!drawn) return false;
+        }
+        if (got != want) return false;
+    }
+    return true;
+}
+
+std::atomic<int> CoverState{DirectUnknown};
+
+bool CoverTrusted() {
+    int state = CoverState.load();
+    if (state == DirectUnknown) {
+        state = CoverMatchesCairo() ? DirectTrusted : DirectRefused;
+        CoverState.store(state);
+    }
+    return state == DirectTrusted;
+}
+
 TCircleCover SurfaceCover(const GpGraphics& g, double cx, double cy, double Inner, double Outer) {
-    return CircleCover(cx, cy, Inner, Outer, -1.5, -1.5, g.Width + 0.5, g.Height + 0.5);
+    // The check only once the shortcut would be taken.
+    const TCircleCover cover =
+        raster::CircleShortcut(cx, cy, Inner, Outer, -1.5, -1.5, g.Width + 0.5, g.Height + 0.5);
+    if (cover == TCircleCover::Part || !CoverTrusted()) return TCircleCover::Part;
+    return cover;
 }
 
 // The path of a disc of radius r around (cx, cy) that matters on the
@@ -1035,6 +1110,7 @@ bool Complete(const TCairoApi& Api) {
 void Install(const TCairoApi& Api) {
     ForgetFamilies();
     DirectState = DirectUnknown;
+    CoverState = DirectUnknown;
     C = Api;
     Ready = true;
 }
@@ -1042,16 +1118,17 @@ void Install(const TCairoApi& Api) {
 void Clear() {
     ForgetFamilies();
     DirectState = DirectUnknown;
+    CoverState = DirectUnknown;
     Ready = false;
     C = TCairoApi{};
 }
 
-void AllowDirectShapes(bool Allowed) {
-    DirectAllowed = Allowed;
-}
-
 bool DirectShapesTrusted() {
     return Installed() && Trusted();
+}
+
+bool CircleCoverTrusted() {
+    return Installed() && CoverTrusted();
 }
 
 bool Installed() {

@@ -3,7 +3,7 @@
 // function table it draws with.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "render/CairoApi.h"
 #include "render/DynamicGDIPlusAPI.h"
 
@@ -18,13 +18,15 @@ RONDEX_EXPORT void Install(const TCairoApi& Api);
 // Forgets them: CairoGdiPlusEntries() is empty again.
 RONDEX_EXPORT void Clear();
 RONDEX_EXPORT bool Installed();
-// Whether lines and arrowheads in opaque colours may be put into the pixels
-// without cairo, where that gives cairo's own pixels; on by default. Off, for
-// comparing the two ways, cairo draws everything.
-RONDEX_EXPORT void AllowDirectShapes(bool Allowed);
-// Whether, on the cairo installed, those shapes came out as cairo's own: the
-// check runs once per binding.
+// Whether, on the cairo installed, lines and arrowheads in opaque colours put
+// into the pixels without cairo came out as cairo's own: the check runs once
+// per binding. The fast path's switch (raster/FastPaths.h, direct-shapes)
+// can turn them off besides.
 RONDEX_EXPORT bool DirectShapesTrusted();
+// Whether, on the cairo installed, a circle whose band holds or misses the
+// whole surface drew the pixels of a box fill or of nothing; checked once per
+// binding, before the first such circle is drawn so.
+RONDEX_EXPORT bool CircleCoverTrusted();
 // The cairo-backed entries, whatever is installed.
 RONDEX_EXPORT const TGdiPlusEntries& Entries();
 

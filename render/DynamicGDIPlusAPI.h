@@ -10,7 +10,8 @@
 // Colours are 0xAARRGGBB, not premultiplied.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
+#include "base/PixelBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,18 +49,7 @@ enum TStatus : std::int32_t {
     GdiplusNotInitialized = 18
 };
 
-// The surface the renderer draws on: 32-bit native-endian 0xAARRGGBB
-// premultiplied pixels (QImage's ARGB32_Premultiplied and RGB32, cairo's
-// ARGB32). Stride is the distance between rows in bytes, at least Width * 4
-// and a multiple of 4; it is always taken from here, never assumed.
-struct TPixelBuffer {
-    std::uint32_t* Bits;
-    std::int32_t Width, Height, Stride;
-    // Pixels per unit of the coordinates drawn in, across and down: above 1
-    // on a high-density screen, whose drawing keeps the layout of 1 and only
-    // gains detail.
-    double ScaleX = 1, ScaleY = 1;
-};
+// The surface the renderer draws on is a TPixelBuffer (base/PixelBuffer.h).
 
 struct TGPPointF {
     float X, Y;

@@ -10,7 +10,7 @@
 // and reports GdiplusNotInitialized.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <cstdint>

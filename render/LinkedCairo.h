@@ -3,7 +3,7 @@
 // programs that ship with cairo rather than look it up at run time.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 #include "render/CairoApi.h"
 
 namespace rondex {

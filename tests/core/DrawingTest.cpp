@@ -5,7 +5,7 @@
 #include "RecordingCanvas.h"
 #include "TestGauge.h"
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "render/DynamicGDIPlusAPI.h"
 #include "tests/render/RecordingEntries.h"
 

@@ -4,7 +4,7 @@
 #include "SelfClearing.h"
 #include "TestGauge.h"
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "core/Interaction.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "RecordingCanvas.h"
 #include "TestGauge.h"
 
-#include "render/Utf8.h"
+#include "base/Utf8.h"
 #include "render/DynamicGDIPlusAPI.h"
 #include "tests/render/RecordingEntries.h"
 

@@ -2,7 +2,8 @@
 // The in-place sink's stretches: a walk handed over whole lands on exactly
 // the pixels its pixels handed over one at a time do, whatever bands of the
 // clip it crosses.
-#include "gauge/InPlacePixels.h"
+#include "gauge/QtCanvas.h"
+#include "raster/InPlacePixels.h"
 
 #include <QImage>
 #include <QRegion>
@@ -23,18 +24,18 @@ constexpr QRgb kBackground = 0xFF405060, kPen = 0xFFE0C020;
 // stretches: TPixelSink's own Walk.
 class TOneByOne final : public TPixelSink {
 public:
-    explicit TOneByOne(TClippedPixels& Into) : FInto(Into) {}
+    explicit TOneByOne(raster::TClippedPixels& Into) : FInto(Into) {}
     void Plot(std::int64_t X, std::int64_t Y) override { FInto.Plot(X, Y); }
 
 private:
-    TClippedPixels& FInto;
+    raster::TClippedPixels& FInto;
 };
 
 QImage Walked(const std::vector<TPixelWalk>& Walks, const QRegion& Clip, bool Whole) {
     QImage image(kW, kH, QImage::Format_RGB32);
     image.fill(kBackground);
-    TRegionBands bands(Clip & image.rect());
-    TClippedPixels pixels(image.bits(), image.bytesPerLine(), bands, kPen);
+    TRegionBoxes boxes(Clip & image.rect());
+    raster::TClippedPixels pixels(image.bits(), image.bytesPerLine(), boxes.Bands(), kPen);
     TOneByOne single(pixels);
     for (const TPixelWalk& w : Walks) (Whole ? static_cast<TPixelSink&>(pixels) : single).Walk(w);
     return image;

@@ -4,7 +4,7 @@
 // the first needle, each move announced by positionChanged and OnChange.
 #include "GaugeTestSupport.h"
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "core/Interaction.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 // the cached frames-and-scale layer. Whatever the settings, what the window
 // then shows must be, pixel for pixel, a full paint of the same state.
 #include "GaugeTestSupport.h"
+#include "../core/FastPathScope.h"
 
 #include "render/DynamicGDIPlusAPI.h"
 
@@ -121,6 +122,10 @@ protected:
         }
     }
     void TearDown() override { UnloadGdiPlus(); }
+
+    // The partial repaint is what these tests hold to a full one; the other
+    // fast paths run as the environment says.
+    TFastPathScope FDirtyRect{raster::TFastPath::DirtyRect, true};
 };
 
 TEST_P(PartialRepaint, ShowsAFullPaintOfTheSameStateAfterEveryChange) {
@@ -192,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Configs, PartialRepaint,
 // draw what a full paint draws, also right after a needle move that left
 // the layer in place.
 TEST(PartialRepaintPaths, RenderAndGrabMatchAFullPaintAfterMoves) {
+    const TFastPathScope dirtyRect(raster::TFastPath::DirtyRect, true);
     ASSERT_TRUE(LoadGdiPlus());
     for (const bool antiAliased : {false, true}) {
         SCOPED_TRACE(antiAliased ? "smooth" : "plain");

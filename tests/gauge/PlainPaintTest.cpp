@@ -2,7 +2,7 @@
 // Pixels of the plain (QPainter, aliased) rendering of the widget.
 #include "GaugeTestSupport.h"
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "gauge/QtCanvas.h"
 
 #include <QPainter>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The plain canvas's polygon fill, put straight into the pixels: every pixel
 // as QPainter's raster engine fills the same polygon with no pen.
-#include "gauge/InPlacePixels.h"
+#include "raster/InPlacePixels.h"
 
 #include "gauge/QtCanvas.h"
 
-#include "core/PolygonFill.h"
+#include "raster/PolygonFill.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "light/CairoCanvas.h"
 
 #include "gauge/QtCanvas.h"
-#include "render/Utf8.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // event state set as FLTK sets it, then Fl::handle on the shown window.
 #include "LightTestSupport.h"
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "core/Interaction.h"
 
 #include <FL/Fl.H>

@@ -3,6 +3,7 @@
 // control paints and sends only those. What the window then shows must be,
 // pixel for pixel, a full paint of the same state.
 #include "LightTestSupport.h"
+#include "../core/FastPathScope.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
@@ -58,7 +59,12 @@ const TConfig Configs[] = {
      }},
 };
 
-class LightPartialRepaint : public ::testing::TestWithParam<std::tuple<TConfig, bool>> {};
+class LightPartialRepaint : public ::testing::TestWithParam<std::tuple<TConfig, bool>> {
+protected:
+    // The partial repaint is what these tests hold to a full one; the other
+    // fast paths run as the environment says.
+    TFastPathScope FDirtyRect{raster::TFastPath::DirtyRect, true};
+};
 
 TEST_P(LightPartialRepaint, ShowsAFullPaintOfTheSameStateAfterEveryChange) {
     const auto& [config, antiAliased] = GetParam();

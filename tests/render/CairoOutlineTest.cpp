@@ -2,7 +2,7 @@
 // The needle's shapes filled from the device points worked out without cairo
 // must leave every pixel as cairo's own stroke and fill under the renderer's
 // matrix leave it, over any background: cairo itself is the judge.
-#include "render/CairoOutline.h"
+#include "raster/CairoOutline.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

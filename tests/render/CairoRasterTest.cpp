@@ -2,7 +2,7 @@
 // The renderer's own polygon fill against the real cairo: the same polygon
 // filled by both over the same noise must leave every pixel, and every
 // padding word past the rows, the same.
-#include "render/CairoRaster.h"
+#include "raster/CairoRaster.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // pixels: every case is drawn both ways over the same noise.
 #include "RendererFixture.h"
 
+#include "raster/FastPaths.h"
 #include "render/CairoBackend.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,15 @@ namespace {
 class TDirectShapes : public TCanvasTest {
 protected:
     void TearDown() override {
-        cairo_backend::AllowDirectShapes(true);
+        raster::SetFastPathEnabled(raster::TFastPath::DirectShapes, FWasOn);
         TCanvasTest::TearDown();
     }
+    const bool FWasOn = raster::FastPathEnabled(raster::TFastPath::DirectShapes);
 };
 
 TEST_F(TDirectShapes, AreTrustedOnTheCairoBound) {
     EXPECT_TRUE(cairo_backend::DirectShapesTrusted());
+    EXPECT_TRUE(cairo_backend::CircleCoverTrusted());
 }
 
 TEST_F(TDirectShapes, LinesAndArrowheadsMatchCairo) {
@@ -60,7 +63,7 @@ TEST_F(TDirectShapes, LinesAndArrowheadsMatchCairo) {
                                           << ',' << y2 << ") width " << width << " scale " << scale
                                           << " caps " << cap.Start << '/' << cap.End);
         for (const bool allowed : {true, false}) {
-            cairo_backend::AllowDirectShapes(allowed);
+            raster::SetFastPathEnabled(raster::TFastPath::DirectShapes, allowed);
             Bits = noise;
             TPixelBuffer buffer{Bits.data(), W, H, RowWords * 4, scale, scale};
             TGPGraphics g(buffer);

@@ -7,6 +7,7 @@
 
 #include "../core/RecordingCanvas.h"
 #include "../core/TestGauge.h"
+#include "raster/FastPaths.h"
 #include "render/CairoBackend.h"
 
 #include <dlfcn.h>
@@ -89,10 +90,10 @@ protected:
         SetRendererLibraryName(RONDEX_ERROR_CAIRO);
         ASSERT_TRUE(LoadGdiPlus()) << "every name is exported, so it binds";
         // The faults are cairo's: every shape must go through it.
-        cairo_backend::AllowDirectShapes(false);
+        raster::SetFastPathEnabled(raster::TFastPath::DirectShapes, false);
     }
     void TearDown() override {
-        cairo_backend::AllowDirectShapes(true);
+        raster::SetFastPathEnabled(raster::TFastPath::DirectShapes, FDirectWasOn);
         TRendererTest::TearDown();
         if (FLibrary) dlclose(FLibrary);
     }
@@ -102,6 +103,7 @@ protected:
 
 private:
     void* FLibrary = nullptr;
+    const bool FDirectWasOn = raster::FastPathEnabled(raster::TFastPath::DirectShapes);
 };
 
 TEST_F(TErrorCairo, WorkingItDrawsAndGivesEverythingBack) {

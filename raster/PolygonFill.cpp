@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/PolygonFill.h"
+#include "raster/PolygonFill.h"
 
 #include <algorithm>
 #include <vector>

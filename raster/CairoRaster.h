@@ -5,7 +5,7 @@
 // function here answers false.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 
 #include <array>
 #include <cstddef>

@@ -3,8 +3,8 @@
 // for row, for canvases that put its pixels down themselves.
 #pragma once
 
-#include "core/Export.h"
-#include "core/Types.h"
+#include "base/Export.h"
+#include "base/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>

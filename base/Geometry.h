@@ -6,14 +6,22 @@
 // their library's own convention.
 #pragma once
 
-#include "core/Types.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 namespace rondex {
+
+// The gauge's extended precision (the same alias as core/Types.h's).
+using Extended = long double;
+
+// A pixel position: canvases take whole-pixel corners.
+struct TPoint {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    friend bool operator==(const TPoint&, const TPoint&) = default;
+};
 
 inline constexpr Extended Pi = 3.141592653589793238462643383279502884L;
 

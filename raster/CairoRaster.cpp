@@ -9,7 +9,7 @@
 // lists, one dense row of cells where it keeps a sorted list of them, and
 // the rows of just two edges (a stroked line's every row but its ends) put
 // straight into the pixels.
-#include "render/CairoRaster.h"
+#include "raster/CairoRaster.h"
 
 #include <algorithm>
 #include <climits>

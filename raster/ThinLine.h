@@ -3,7 +3,7 @@
 // put its pixels down themselves.
 #pragma once
 
-#include "core/Export.h"
+#include "base/Export.h"
 
 #include <cstddef>
 #include <cstdint>

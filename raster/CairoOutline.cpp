@@ -3,7 +3,7 @@
 // each double rounds as it does there: a different grouping moves a corner by
 // one 1/256 step now and then, and that changes pixels. The file is built
 // without floating-point contraction for the same reason.
-#include "render/CairoOutline.h"
+#include "raster/CairoOutline.h"
 
 #include <bit>
 #include <cmath>

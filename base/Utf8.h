@@ -4,7 +4,7 @@
 // name may hold any bytes at all, so decoding reads no further than the text
 // and turns every malformed sequence into U+FFFD.
 //
-// It lives with the renderer, the lowest layer, so that the core and both
+// It lives in the ground layer, so that the renderer, the core and both
 // editions take it from below.
 #pragma once
 

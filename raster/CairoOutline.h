@@ -6,8 +6,8 @@
 // translate(0.5, 0.5), with positive scales.
 #pragma once
 
-#include "core/Export.h"
-#include "render/CairoRaster.h"
+#include "base/Export.h"
+#include "raster/CairoRaster.h"
 
 namespace rondex::raster {
 

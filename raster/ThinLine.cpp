@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/ThinLine.h"
+#include "raster/ThinLine.h"
 
 #include <algorithm>
 #include <cmath>

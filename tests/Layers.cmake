@@ -1,0 +1,32 @@
+# SPDX-License-Identifier: MIT
+# The layers' includes point one way, file by file: base includes nothing of
+# the project's but itself, raster only base, render only base, raster and
+# itself, core only those and the renderer's public binding; none of the
+# four includes a Qt, FLTK or cairo header, except render's own binding,
+# which takes cairo's declarations.
+#   cmake -DSOURCE=<project dir> -P Layers.cmake
+set(allowed_base "base")
+set(allowed_raster "base|raster")
+set(allowed_render "base|raster|render")
+set(allowed_core "base|raster|core|render/DynamicGDIPlusAPI\\.h|render/DynamicGDIPlusOBJ\\.h")
+set(problems "")
+foreach(layer base raster render core)
+  file(GLOB files ${SOURCE}/${layer}/*.h ${SOURCE}/${layer}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${file} includes REGEX "^#[ \t]*include")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "\"([^\"]+)\"")
+        set(included ${CMAKE_MATCH_1})
+        if(NOT included MATCHES "^(${allowed_${layer}})(/|$)")
+          list(APPEND problems "${layer}: ${file} includes ${included}")
+        endif()
+      elseif(line MATCHES "<(Q[A-Za-z]*|FL/[^>]*|cairo[^>]*)>" AND NOT layer STREQUAL "render")
+        list(APPEND problems "${layer}: ${file} includes <${CMAKE_MATCH_1}>")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(problems)
+  list(JOIN problems "\n  " problems)
+  message(FATAL_ERROR "includes across the layers:\n  ${problems}")
+endif()
