@@ -4,6 +4,7 @@
 // changes. The window's back buffer must then hold, pixel for pixel, a whole
 // paint of the same gauge, and that must be the paint of a gauge newly made
 // with the same settings.
+#include "../core/FastPathScope.h"
 #include "DifferentialCase.h"
 
 #include "LightTestSupport.h"
@@ -115,6 +116,9 @@ bool RunCase(const TCase& C, TTally& Tally, bool Verbose, bool Report) {
 }
 
 TEST(LightDifferential, PartialRepaintsShowWhatAWholeRepaintOfANewGaugeShows) {
+    // The repaint of only what a move leaves is what this test is about: it
+    // stays on when the other fast paths are switched off.
+    const TFastPathScope partial(raster::TFastPath::DirtyRect, true);
     const TSeeds seeds = SeedsFromEnvironment();
     TTally tally;
     std::uint64_t failures = 0;

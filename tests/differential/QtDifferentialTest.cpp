@@ -5,6 +5,7 @@
 // The window's backing store must then hold, pixel for pixel, a whole paint
 // of the same gauge at the same size and ratio, and that must be the paint of
 // a gauge newly made with the same settings.
+#include "../core/FastPathScope.h"
 #include "DifferentialCase.h"
 
 #include "GaugeTestSupport.h"
@@ -106,6 +107,9 @@ bool RunCase(const TCase& C, TTally& Tally, bool Verbose, bool Report) {
 }
 
 TEST(QtDifferential, PartialRepaintsShowWhatAWholeRepaintOfANewGaugeShows) {
+    // The repaint of only what a move leaves is what this test is about: it
+    // stays on when the other fast paths are switched off.
+    const TFastPathScope partial(raster::TFastPath::DirtyRect, true);
     ASSERT_TRUE(LoadGdiPlus()) << "cairo could not be bound";
     const TSeeds seeds = SeedsFromEnvironment();
     TTally tally;
