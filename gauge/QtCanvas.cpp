@@ -533,8 +533,10 @@ void TQtCanvas::Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
     // A scaled image holds pixels of this canvas, copied one to one.
     if (!FScale.Unit() && FPixels)
         return TCanvas::DrawPart(X, Y, Image, {0, 0, Image.UnitWidth(), Image.UnitHeight()});
+    // In floating point: an image left where frames wider than the control
+    // put it has its right edge past the int range.
     if (!Image.Scale().Unit())
-        return FPainter.drawImage(QRect(X, Y, Image.UnitWidth(), Image.UnitHeight()),
+        return FPainter.drawImage(QRectF(X, Y, Image.UnitWidth(), Image.UnitHeight()),
                                   WrapBitmap(Image));
     FPainter.drawImage(QPoint(X, Y), WrapBitmap(Image));
 }

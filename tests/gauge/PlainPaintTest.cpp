@@ -300,6 +300,19 @@ TEST(GaugeOverflow, ExtremeSizesPaintWhatTheirShapesCover) {
     }
 }
 
+// Frames that swallow the client leave the scale image of an earlier paint in
+// place, and its copy lands at the end of the int range: an image kept for a
+// screen of another ratio is placed there without overflowing.
+TEST(GaugeOverflow, AScaleImageOfAnotherRatioCopiedPastTheFrames) {
+    TRondex gauge;
+    QImage twice(400, 400, QImage::Format_RGB32);
+    twice.setDevicePixelRatio(2);
+    gauge.render(&twice);
+    gauge.SetBevelInner(bvLowered);
+    gauge.SetBevelWidth(1572445655);
+    EXPECT_TRUE(SamePixels(Grab(gauge), gauge.RenderToImage(200, 200)));
+}
+
 // The font sizes handed to Qt stop at what a screen can show; the gauge keeps
 // the height it was given.
 TEST(GaugeFonts, PixelSizesAreHeldToTheirBound) {
