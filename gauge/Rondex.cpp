@@ -509,7 +509,14 @@ void TCustomRondex::changeEvent(QEvent* Event) {
         AssignQFont(FFont, font());
         FSyncingFont = false;
     }
-    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange)
+    // The scale image holds system colours of the colour group it was drawn
+    // in: a disabled widget, or an inactive one whose palette has colours of
+    // its own for that, draws from another group.
+    const bool groupChange =
+        Event->type() == QEvent::EnabledChange ||
+        (Event->type() == QEvent::ActivationChange &&
+         !palette().isEqual(QPalette::Active, QPalette::Inactive));
+    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange || groupChange)
         InvalidateGauge();
 }
 
