@@ -156,6 +156,24 @@ TEST(GaugeRenderToImage, FractionalRatiosRoundTheDeviceSize) {
     EXPECT_EQ(image.pixel(20, 40), one.pixel(13, 26));
 }
 
+// A widget painted onto a device of a fractional ratio places its edge and
+// client at that ratio's pixels, as on a screen of it; the image does too,
+// though its size is rounded to whole pixels.
+TEST(GaugeRenderToImage, FractionalRatiosPlaceEdgeAndClientAsTheWidgetDoes) {
+    TRondex gauge;
+    Dress(gauge);
+    gauge.SetBorderStyle(bsSingle);
+    gauge.resize(201, 203);
+    for (const qreal ratio : {1.25, 1.5, 1.75, 2.5}) {
+        SCOPED_TRACE(ratio);
+        QImage device(int(std::round(201 * ratio)), int(std::round(203 * ratio)), QImage::Format_RGB32);
+        device.setDevicePixelRatio(ratio);
+        device.fill(qRgb(1, 2, 3));
+        gauge.render(&device);
+        EXPECT_TRUE(SamePixels(gauge.RenderToImage(201, 203, ratio), device));
+    }
+}
+
 TEST(GaugeRenderToImage, NullForSizesAndRatiosItCannotDraw) {
     TRondex gauge;
     const qreal nan = std::numeric_limits<qreal>::quiet_NaN();
