@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -224,9 +225,15 @@ qreal TCustomRondex::PixelDensity(QPainter& Painter) {
 void TCustomRondex::paintEvent(QPaintEvent* Event) {
     QPainter painter(this);
     const QRect client = contentsRect();
-    // The edge lies outside the client area, which a needle never leaves.
-    if (BorderStyle() == bsSingle && !client.contains(Event->region().boundingRect()))
+    // The edge lies outside the client area, and goes on last: a knob at the
+    // client's edge reaches past it, and the painter is not cut to the
+    // client, which would cost the paths through the device's pixels.
+    const bool edge = BorderStyle() == bsSingle && !client.contains(Event->region().boundingRect());
+    const auto edgeLast = qScopeGuard([&] {
+        if (!edge) return;
+        painter.resetTransform();
         PaintSunkenEdge(painter, rect());
+    });
     if (client.isEmpty()) return;
     const TRect area{0, 0, client.width(), client.height()};
 

@@ -4,6 +4,7 @@
 
 #include "core/Geometry.h"
 #include "gauge/QtCanvas.h"
+#include "render/DynamicGDIPlusAPI.h"
 
 #include <QPainter>
 #include <QPaintEvent>
@@ -120,6 +121,30 @@ TEST(GaugeFrames, BevelsBorderAndClientEdgeArePixelExact) {
         }
         const bool roomForScale = 2 * rings.size() < 30;
         EXPECT_EQ(gauge.Rebuilds, roomForScale ? 1 : 0);
+    }
+}
+
+// A knob at the client's edge reaches past it, over the sunken edge, which
+// each paint path keeps whole as the image's own client buffer does.
+TEST(GaugeFrames, AKnobAtTheClientsEdgeLeavesTheSunkenEdgeWhole) {
+    for (const bool antiAliased : {false, true}) {
+        SCOPED_TRACE(antiAliased ? "smooth" : "plain");
+        if (antiAliased) {
+            ASSERT_TRUE(LoadGdiPlus());
+        }
+        TRondex gauge;
+        gauge.SetUseGDIPlus(antiAliased);
+        gauge.SetBorderStyle(bsSingle);
+        gauge.SetBevelOuter(bvNone);
+        gauge.Scale().SetAlign(saLeft);
+        gauge.Scale().SetMargin(0);
+        gauge.Needles().Items(0).Center().SetRadius(9);
+        const QImage full = gauge.RenderToImage(200, 200);
+        EXPECT_TRUE(SamePixels(Grab(gauge), full));
+        EXPECT_TRUE(SamePixels(RenderOnImage(gauge), full));
+        EXPECT_TRUE(SamePixels(RenderBuffered(gauge), full));
+        EXPECT_TRUE(SamePixels(GrabShown(gauge), full));
+        UnloadGdiPlus();
     }
 }
 
