@@ -457,7 +457,12 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
 }
 
 QRectF TQtCanvas::DeviceArea() const {
-    const QPaintDevice* device = FPainter.device();
+    // The device painted on: a child widget's painter names the widget, whose
+    // size taken through a transform to its window's pixels would end the
+    // area short of it by its offset there.
+    const QPaintEngine* engine = FPainter.paintEngine();
+    const QPaintDevice* device =
+        engine && engine->paintDevice() ? engine->paintDevice() : FPainter.device();
     const QRectF pixels(0, 0, device ? device->width() : 0, device ? device->height() : 0);
     return FPainter.deviceTransform().inverted().mapRect(pixels);
 }

@@ -325,6 +325,28 @@ TEST(GaugeOverflow, ExtremeSizesPaintWhatTheirShapesCover) {
     }
 }
 
+// A knob, or a knob's pen, that covers the whole gauge is a fill of what the
+// device can show; a child's device is its window's, at an offset.
+TEST(GaugeOverflow, AChildsKnobCoveringItFillsItInItsWindow) {
+    struct Row {
+        const char* Name;
+        std::int32_t Radius, Width;
+    };
+    for (const Row& row : {Row{"knob", 359, 1}, Row{"pen", 100, 600}}) {
+        SCOPED_TRACE(row.Name);
+        QWidget window;
+        window.resize(300, 300);
+        TRondex gauge(&window);
+        gauge.setGeometry(8, 20, 200, 200);
+        TNeedle& needle = gauge.Needles().Add();
+        needle.Center().SetRadius(row.Radius);
+        needle.SetWidth(row.Width);
+        const QImage shown = GrabShown(window).copy(gauge.geometry());
+        EXPECT_TRUE(SamePixels(shown, gauge.RenderToImage(200, 200)));
+        EXPECT_TRUE(SamePixels(Grab(gauge), gauge.RenderToImage(200, 200)));
+    }
+}
+
 // Frames that swallow the client leave the scale image of an earlier paint in
 // place, and its copy lands at the end of the int range: an image kept for a
 // screen of another ratio is placed there without overflowing.
