@@ -242,7 +242,7 @@ TDialGeometry ComputeDialGeometry(const TScale& Scale, std::int32_t W, std::int3
 
 void TRondexBase::PaintFramesAndScale(TCanvas& Canvas, TRect& Rect, TDialGeometry& Geometry) {
     // With a valid cached image the parent's background is already in it.
-    if (HasParentBackground() && FScale->Dirty()) PaintParentBackground(Canvas);
+    if (ParentBackgroundDue(Canvas.Scale(), Rect)) PaintParentBackground(Canvas);
 
     TRect& rect = Rect;
     const TColor light = ResolveColor(FBevelHighLightColor);
@@ -281,6 +281,10 @@ TRondexBase::TLayerKey TRondexBase::LayerKey(const TRect& ClientRect,
                                               const TPixelScale& Scale) const {
     return {ClientRect,       ResolveColor(FBevelHighLightColor), ResolveColor(FBevelShadowColor),
             ResolveColor(Color()), FBevelOuter, FBevelInner, FBevelWidth, FBorderWidth, Scale};
+}
+
+bool TRondexBase::ParentBackgroundDue(const TPixelScale& Scale, const TRect& ClientRect) const {
+    return HasParentBackground() && FScale->Rebuilds(Scale, FramedArea(ClientRect));
 }
 
 TRect TRondexBase::FramedArea(const TRect& ClientRect) const {

@@ -214,6 +214,9 @@ protected:
     // Paints the parent's background under the gauge's area; only called on
     // paints that rebuild the scale image.
     virtual void PaintParentBackground(TCanvas&) {}
+    // Whether a paint of ClientRect at Scale rebuilds the scale image over
+    // the parent's background, which it then fetches first.
+    bool ParentBackgroundDue(const TPixelScale& Scale, const TRect& ClientRect) const;
     // Asks for a repaint of two boxes in client coordinates, either possibly
     // empty; by default the whole control.
     virtual void InvalidateNeedleArea(const TRect& Before, const TRect& After) {

@@ -196,6 +196,9 @@ public:
     virtual void Changed();
     // Whether the next Draw rebuilds the cached image.
     bool Dirty() const { return FDirty; }
+    // Whether Draw on a canvas of Scale with this Rect rebuilds it: when it
+    // is dirty, and also when it was drawn for another size or ratio.
+    bool Rebuilds(const TPixelScale& Scale, const TRect& Rect) const;
     // With soAutoLabels: whether the needles now want the caption somewhere
     // else than the image shows it.
     bool CaptionMoved() const;

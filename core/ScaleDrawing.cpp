@@ -913,18 +913,22 @@ bool TScale::CaptionMoved() const {
                         FGauge->Needles()) != FCaptionShift;
 }
 
-void TScale::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
-                  std::int32_t CenterY, std::int32_t DialRadius) {
+bool TScale::Rebuilds(const TPixelScale& Scale, const TRect& Rect) const {
+    if (Rect.IsEmpty() || !FGauge) return false;
     // An image made for another size is stale too, whether or not the change
     // that resized the drawing area said so.
     // In 64 bits: frames wider than the control leave Left far past Right.
     const auto extent = [](std::int32_t From, std::int32_t To) { return std::int64_t(To) - From; };
-    const TRect pixels = Canvas.Scale().Map(Rect);
-    const bool stale = FDirty || FBuffer.UnitWidth() != extent(Rect.Left, Rect.Right) ||
-                       FBuffer.UnitHeight() != extent(Rect.Top, Rect.Bottom) ||
-                       FBuffer.Width() != extent(pixels.Left, pixels.Right) ||
-                       FBuffer.Height() != extent(pixels.Top, pixels.Bottom) || CaptionMoved();
-    if (stale && !Rect.IsEmpty() && FGauge) {
+    const TRect pixels = Scale.Map(Rect);
+    return FDirty || FBuffer.UnitWidth() != extent(Rect.Left, Rect.Right) ||
+           FBuffer.UnitHeight() != extent(Rect.Top, Rect.Bottom) ||
+           FBuffer.Width() != extent(pixels.Left, pixels.Right) ||
+           FBuffer.Height() != extent(pixels.Top, pixels.Bottom) || CaptionMoved();
+}
+
+void TScale::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
+                  std::int32_t CenterY, std::int32_t DialRadius) {
+    if (Rebuilds(Canvas.Scale(), Rect)) {
         // A step that throws leaves the image stale and uncopied.
         TScalePainter(*this, Canvas, Rect, StartAngle, CenterX, CenterY, DialRadius).Rebuild();
         FDirty = false;

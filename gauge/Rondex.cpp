@@ -275,7 +275,7 @@ void TCustomRondex::paintEvent(QPaintEvent* Event) {
             // A scaled painter draws the scale and needles sharper than a
             // scaled copy of the layer would show them. The parent's
             // background needs pixels to land on.
-            if (!(FParentBackground && Scale().Dirty())) {
+            if (!ParentBackgroundDue({}, area)) {
                 TQtCanvas canvas(painter);
                 return Paint(canvas, area);
             }
@@ -523,7 +523,8 @@ void TCustomRondex::changeEvent(QEvent* Event) {
         Event->type() == QEvent::EnabledChange ||
         (Event->type() == QEvent::ActivationChange &&
          !palette().isEqual(QPalette::Active, QPalette::Inactive));
-    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange || groupChange)
+    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange || groupChange ||
+        (Event->type() == QEvent::ParentChange && FParentBackground))
         InvalidateGauge();
 }
 

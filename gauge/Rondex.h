@@ -134,7 +134,9 @@ public:
     // Paint the parent's background under the gauge's area; default false.
     bool ParentBackground() const { return FParentBackground; }
     void SetParentBackground(bool Value);
-    bool HasParentBackground() const override { return FParentBackground; }
+    // A gauge without a parent has nothing to show through, and paints its
+    // own background.
+    bool HasParentBackground() const override { return FParentBackground && parentWidget(); }
 
     // Seconds the last paint took; 0 until the first paint.
     Extended PaintTime() const { return FPaintTime; }

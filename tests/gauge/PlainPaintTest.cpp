@@ -599,5 +599,46 @@ TEST(GaugeParentBackground, ScaleImageStartsWithTheParentsPixelsFetchedOnlyOnReb
     }
 }
 
+// The scale image is rebuilt for a device of another ratio too, unmarked:
+// each rebuild starts from the parent's pixels, at that ratio's.
+TEST(GaugeParentBackground, EveryRatiosRebuildStartsWithTheParentsPixels) {
+    TPatternedParent parent;
+    TRondex gauge(&parent);
+    gauge.setGeometry(13, 9, 100, 100);
+    gauge.SetParentBackground(true);
+    const auto render = [&gauge](qreal Ratio) {
+        QImage device(int(100 * Ratio), int(100 * Ratio), QImage::Format_RGB32);
+        device.setDevicePixelRatio(Ratio);
+        device.fill(qRgb(1, 2, 3));
+        gauge.render(&device);
+        return device.scaled(100, 100);
+    };
+    for (const qreal ratio : {2.0, 1.0, 2.0, 1.0}) {
+        SCOPED_TRACE(ratio);
+        EXPECT_TRUE(ShowsParent(render(ratio), {0, 0}, gauge.pos(), 2));
+    }
+}
+
+// Without a parent there is nothing to show through: the gauge paints its
+// own background, as with the option off, on every path.
+TEST(GaugeParentBackground, AGaugeWithoutAParentPaintsItsOwnBackground) {
+    TPatternedParent parent;
+    TRondex gauge, plain;
+    for (TRondex* g : {&gauge, &plain}) g->setPalette(DistinctPalette());
+    gauge.SetParentBackground(true);
+    const QImage expected = plain.RenderToImage(200, 200);
+    EXPECT_TRUE(SamePixels(gauge.RenderToImage(200, 200), expected));
+    EXPECT_TRUE(SamePixels(Grab(gauge), expected));
+    EXPECT_TRUE(SamePixels(RenderOnImage(gauge), expected));
+    EXPECT_TRUE(SamePixels(GrabShown(gauge), expected));
+    // Given a parent later, it shows the parent's pixels.
+    gauge.hide();
+    gauge.move(13, 9);
+    Grab(gauge);
+    gauge.setParent(&parent);
+    EXPECT_TRUE(ShowsParent(Grab(gauge), {0, 0}, gauge.pos(), 1));
+    gauge.setParent(nullptr);
+}
+
 } // namespace
 } // namespace rondex::testing
