@@ -348,6 +348,9 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
     }
     const TRect area = FramedArea(ClientRect);
     const TDialGeometry g = DialGeometry(area);
+    const bool sameDial = FShownArea == area && FShownGeometry.StartAngle == g.StartAngle &&
+                          FShownGeometry.CenterX == g.CenterX && FShownGeometry.CenterY == g.CenterY &&
+                          FShownGeometry.DialRadius == g.DialRadius;
     FShownArea = area;
     FShownGeometry = g;
 
@@ -361,7 +364,13 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
     // edges it clips against.
     for (std::int32_t i = 0; i < FNeedles->Count(); ++i) {
         TNeedle& n = FNeedles->Items(i);
-        n.FShownFootprint = n.Footprint(area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+        const TNeedleFootprint f = n.Footprint(area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+        // On the same dial a needle is only found elsewhere by a paint that
+        // came between its change and the repaint request for it (a zone
+        // handler's grab, say): the pixels it was shown in before may still
+        // be on the screen, and that request no longer knows them.
+        if (n.FShownKnown && sameDial && !(f == n.FShownFootprint)) FNeedleLeftBehind = true;
+        n.FShownFootprint = f;
         n.FShownKnown = true;
         if (std::any_of(Parts, Parts + Count,
                         [&n](const TRect& part) { return n.FShownFootprint.Meets(part); }))
@@ -396,8 +405,9 @@ bool TRondexBase::NeedlesWithin(const TRect& ClientRect, const TRect* Parts, int
 void TRondexBase::NeedleChanged(TNeedle& Needle) {
     // The geometry of the last paint still holds while the layer does; any
     // change to it goes through the scale or the frames.
-    if (!FLayerValid || FScale->Dirty() || !Needle.FShownKnown ||
+    if (!FLayerValid || FScale->Dirty() || !Needle.FShownKnown || FNeedleLeftBehind ||
         !(LayerKey(FLayerKey.Client, FLayerKey.Scale) == FLayerKey)) {
+        FNeedleLeftBehind = false;
         Invalidate();
         return;
     }

@@ -273,6 +273,9 @@ private:
     // The drawing area and geometry of the last PaintParts.
     TRect FShownArea;
     TDialGeometry FShownGeometry;
+    // A paint found a needle away from where it was last shown, on the same
+    // dial: the next needle change repaints everything.
+    bool FNeedleLeftBehind = false;
 
     TColor FBevelHighLightColor = clBtnHighlight;
     TBevelCut FBevelInner = bvNone;
