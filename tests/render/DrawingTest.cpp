@@ -448,6 +448,47 @@ TEST_F(TDrawing, StrokesFarWiderThanTheSurfaceDrawWhatAnyWiderOneDraws) {
     }
 }
 
+// cairo's fixed point wraps a few million pixels out. A line running on that
+// far draws what the same line ending just past the surface draws, its far
+// cap lost beyond it; one passing far beside the surface draws nothing.
+TEST_F(TDrawing, LinesRunningBillionsOfPixelsOutDrawTheirStretchOverTheSurface) {
+    struct TCase {
+        const char* What;
+        float X1, Y1, X2, Y2;    // the far line
+        float NX1, NY1, NX2, NY2; // the same line, ending past the surface
+    };
+    constexpr float Far = 1 << 30;
+    const TCase cases[] = {
+        {"down a column", 100, -Far, 100, Far, 100, -40, 100, 240},
+        {"along a row", -Far, 60.5f, Far, 60.5f, -40, 60.5f, 240, 60.5f},
+        {"diagonal", -Far, -Far, Far, Far, -40, -40, 240, 240},
+        {"from inside", 80, 30, 80 + Far, 30 + Far, 80, 30, 320, 270},
+        {"ending inside", 20 - Far, 170 + Far, 20, 170, -220, 410, 20, 170},
+        {"far beside", -Far, -Far + 500, Far, Far + 500, 0, 0, 0, 0},
+    };
+    for (const std::int32_t cap : {0, 18, 20}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.What << ", cap " << cap);
+            std::vector<std::uint32_t> near;
+            for (const bool far : {false, true}) {
+                std::fill(Bits.begin(), Bits.end(), White);
+                TGPGraphics g(Buffer());
+                g.SetSmoothingMode(4);
+                TGPPen pen(0xFF0000FF, 5);
+                pen.SetStartCap(cap);
+                pen.SetEndCap(cap);
+                if (far) {
+                    ASSERT_EQ(g.DrawLine(pen, c.X1, c.Y1, c.X2, c.Y2), Ok);
+                } else if (c.NX1 != c.NX2 || c.NY1 != c.NY2) {
+                    ASSERT_EQ(g.DrawLine(pen, c.NX1, c.NY1, c.NX2, c.NY2), Ok);
+                }
+                if (!far) near = Bits;
+            }
+            EXPECT_TRUE(near == Bits) << InkCount() << " pixels inked";
+        }
+    }
+}
+
 TEST_F(TDrawing, AClonedBrushKeepsItsOwnColour) {
     TGPGraphics g(Buffer());
     TGPSolidBrush brush(0xFF0000FF);
