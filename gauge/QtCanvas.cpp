@@ -280,6 +280,7 @@ void TQtCanvas::Polygon(const TPoint* Points, int Count) {
     if (OutlineInPlace(Points, Count)) return;
     const QPolygon polygon = ToQPolygon(Points, Count);
     ApplyPen();
+    if (PolygonOnPixels(polygon)) return;
     FPainter.setBrush(CurrentBrush());
     FPainter.drawPolygon(polygon);
     // The one-pixel outline leaves out the last pixel of each side, and at a
@@ -343,12 +344,13 @@ bool TQtCanvas::OutlineInPlace(const TPoint* Points, int Count) {
     const QPoint shift = target->Shift;
     // A side that leaves the device is cut before its walk, and there the
     // stroker's own rules for cut lines and for where the next side starts
-    // take over; those polygons keep the pen.
+    // take over; those polygons keep the pen. So do those that leave the
+    // pixels handed in, which a paint of the gauge alone has for its device.
+    const QRect bounds = target->Device & QRect(shift, QSize(FPixels->Width, FPixels->Height));
     const TPoint* const end = Points + Count;
     for (const TPoint* p = Points; p != end; ++p) {
         const qint64 x = qint64(p->X) + shift.x(), y = qint64(p->Y) + shift.y();
-        if (x < target->Device.left() || x > target->Device.right() || y < target->Device.top() ||
-            y > target->Device.bottom())
+        if (x < bounds.left() || x > bounds.right() || y < bounds.top() || y > bounds.bottom())
             return false;
     }
 
@@ -374,6 +376,32 @@ bool TQtCanvas::OutlineInPlace(const TPoint* Points, int Count) {
         .Polyline(outline.data(), std::size_t(outline.size()), true, true);
     // The corners, as drawPoints paints them on QPainter's path.
     for (const TPointF& p : outline) pixels.Plot(std::int64_t(p.X), std::int64_t(p.Y));
+    return true;
+}
+
+bool TQtCanvas::PolygonOnPixels(const QPolygon& Polygon) {
+    // QPainter cuts a one-pixel outline a pixel outside its device before it
+    // walks it, and where a cut falls moves the pixels the walk takes. The
+    // device of a child widget is its window, and with a sunken edge the
+    // client is less than the widget: an outline that leaves the client is
+    // drawn on the client's pixels alone, cut where a paint of the gauge on
+    // an image of its own cuts it.
+    if (FPenStyle == psClear || FPenWidth > 1 || FFlatPen) return false;
+    const auto target = DeviceTarget();
+    if (!target) return false;
+    const QRect pixels(target->Shift, QSize(FPixels->Width, FPixels->Height));
+    if (pixels == target->Device) return false;
+    const QRect reach = Polygon.boundingRect().translated(target->Shift).adjusted(-1, -1, 1, 1);
+    if (pixels.contains(reach)) return false;
+    const auto* device = static_cast<const QImage*>(FPainter.paintEngine()->paintDevice());
+    QImage image(reinterpret_cast<uchar*>(FPixels->Bits), FPixels->Width, FPixels->Height,
+                 FPixels->Stride, device->format());
+    QPainter painter(&image);
+    painter.setClipRegion(target->Clip.translated(-target->Shift));
+    painter.setPen(FPainter.pen());
+    painter.setBrush(CurrentBrush());
+    painter.drawPolygon(Polygon);
+    painter.drawPoints(Polygon);
     return true;
 }
 

@@ -84,6 +84,10 @@ private:
     // Paints the polygon with its outline put straight into the pixels, when
     // that lands on exactly QPainter's pixels; returns whether it did.
     bool OutlineInPlace(const TPoint* Points, int Count);
+    // Paints the polygon through a painter of the canvas's pixels alone,
+    // when its one-pixel outline leaves them on a larger device; returns
+    // whether it did.
+    bool PolygonOnPixels(const QPolygon& Polygon);
     // The device's pixels in the painter's coordinates.
     QRectF DeviceArea() const;
     // The device's pixels, when writing them lands exactly as the painter
