@@ -110,7 +110,8 @@ public:
     // Rewrites each value text of the scale (units, digit grouping, a time of
     // day); unset, the texts are FormatValue's. It is asked again on every
     // rebuild of the scale image, for the scale's ends as well as for each
-    // label, so it should answer the same for the same value.
+    // label, so it should answer the same for the same value. A paint of the
+    // gauge from inside it shows the scale image as far as it is drawn.
     TFormatValueEvent OnFormatValue;
 
     // --- Notification paths ---------------------------------------------

@@ -914,7 +914,7 @@ bool TScale::CaptionMoved() const {
 }
 
 bool TScale::Rebuilds(const TPixelScale& Scale, const TRect& Rect) const {
-    if (Rect.IsEmpty() || !FGauge) return false;
+    if (Rect.IsEmpty() || !FGauge || FRebuilding) return false;
     // An image made for another size is stale too, whether or not the change
     // that resized the drawing area said so.
     // In 64 bits: frames wider than the control leave Left far past Right.
@@ -929,6 +929,14 @@ bool TScale::Rebuilds(const TPixelScale& Scale, const TRect& Rect) const {
 void TScale::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
                   std::int32_t CenterY, std::int32_t DialRadius) {
     if (Rebuilds(Canvas.Scale(), Rect)) {
+        // A format handler may paint the gauge from inside the rebuild: that
+        // paint neither rebuilds the image under this one, which still draws
+        // on it, nor marks it fresh.
+        FRebuilding = true;
+        struct TDone {
+            bool& Flag;
+            ~TDone() { Flag = false; }
+        } done{FRebuilding};
         // A step that throws leaves the image stale and uncopied.
         TScalePainter(*this, Canvas, Rect, StartAngle, CenterX, CenterY, DialRadius).Rebuild();
         FDirty = false;

@@ -215,5 +215,35 @@ TEST(GaugeRenderToImage, FormatHandlerSeesTheEditionsTextAndChangesThePicture) {
     EXPECT_TRUE(SamePixels(gauge.RenderToImage(200, 200), plain));
 }
 
+// A format handler runs inside the scale's rebuild; one that renders the
+// gauge there gets the picture as far as it is drawn, and the rebuild goes
+// on to leave the gauge's own picture whole.
+TEST(GaugeRenderToImage, AFormatHandlerThatRendersTheGaugeLeavesItsPictureWhole) {
+    ASSERT_TRUE(LoadGdiPlus());
+    for (const bool antiAliased : {false, true})
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(::testing::Message() << (antiAliased ? "smooth" : "plain") << " at " << ratio);
+            TRondex gauge, fresh;
+            for (TRondex* g : {&gauge, &fresh}) {
+                Dress(*g);
+                g->SetUseGDIPlus(antiAliased);
+            }
+            int inner = 0;
+            gauge.OnFormatValue = [&](TObject*, Extended, std::int32_t, std::string&) {
+                ++inner;
+                EXPECT_FALSE(gauge.RenderToImage(ratio == 1 ? 200 : 150, 150, ratio).isNull());
+            };
+            const QImage outer = gauge.RenderToImage(200, 200);
+            const QImage grabbed = Grab(gauge);
+            EXPECT_GT(inner, 0);
+            gauge.OnFormatValue = nullptr;
+            const QImage whole = fresh.RenderToImage(200, 200);
+            EXPECT_TRUE(SamePixels(outer, whole));
+            EXPECT_TRUE(SamePixels(grabbed, whole));
+            EXPECT_TRUE(SamePixels(Grab(gauge), whole));
+        }
+    UnloadGdiPlus();
+}
+
 } // namespace
 } // namespace rondex::testing
