@@ -140,7 +140,10 @@ public:
 
     // Seconds the last paint took; 0 until the first paint.
     Extended PaintTime() const { return FPaintTime; }
-    // Fired after every paint.
+    // Fired after every paint, before the window's repaint has finished: as
+    // in any paint handler, moving, showing or hiding windows there, or
+    // putting one on another screen, is left to a queued call
+    // (QTimer::singleShot(0, ...)).
     TNotifyEvent OnPaint;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
