@@ -84,6 +84,11 @@ constexpr std::int32_t StyleStrikeout = 8;
 constexpr double Pi = 3.14159265358979323846;
 // The largest em size handed to cairo, the plain canvases' bound too.
 constexpr double MaxFontPixels = 2048;
+// cairo and pixman keep an image of every glyph shown, up to a count of
+// glyphs whatever their size, and a glyph of 2048 pixels costs megabytes.
+// Text larger than this on the device is filled as outlines, which cost a
+// path each: a glyph kept costs at most a few tens of kilobytes.
+constexpr double GlyphCachePixels = 256;
 
 void SetSource(cairo_t* cr, std::uint32_t argb) {
     C.cairo_set_source_rgba(cr, (argb >> 16 & 0xFF) / 255.0, (argb >> 8 & 0xFF) / 255.0,
@@ -888,11 +893,25 @@ TStatus DrawString(GpGraphics* g, const char16_t* text, std::int32_t length, GpF
     // The toy font API exposes no decoration metrics; these proportions sit
     // the lines where common sans faces put theirs.
     const double em = font->Pixels, thickness = std::max(1.0, em / 14);
+    const bool outlines = em * std::max(g->ScaleX, g->ScaleY) > GlyphCachePixels;
+    if (outlines) {
+        // Smoothed as the hint smooths glyphs, not as the smoothing mode
+        // smooths shapes; the next call's scope sets its own again.
+        const cairo_antialias_t glyphs =
+            g->Hint == 1 || g->Hint == 2 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY;
+        C.cairo_set_antialias(cr, glyphs);
+        g->Antialias = glyphs;
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double baseline = layout->Y + double(i) * (fe.ascent + fe.descent) + fe.ascent;
         if (lines[i].empty()) continue;
         C.cairo_move_to(cr, layout->X, baseline);
-        C.cairo_show_text(cr, lines[i].c_str());
+        if (outlines) {
+            C.cairo_text_path(cr, lines[i].c_str());
+            C.cairo_fill(cr);
+        } else {
+            C.cairo_show_text(cr, lines[i].c_str());
+        }
         if (!(font->Style & (StyleUnderline | StyleStrikeout))) continue;
         C.cairo_new_path(cr);
         const double advance = Advance(cr, lines[i]);
