@@ -9,6 +9,7 @@
 #include "core/Graphics.h"
 #include "core/Types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,6 +35,9 @@ struct RONDEX_EXPORT TNeedleFootprint {
     TRect Box() const;
     // Whether some part shares a pixel with Rect.
     bool Meets(const TRect& Rect) const;
+    friend bool operator==(const TNeedleFootprint& A, const TNeedleFootprint& B) {
+        return A.Count == B.Count && std::equal(A.begin(), A.end(), B.begin());
+    }
 };
 
 // The knob at a needle's pivot. Its changes repaint the gauge directly.

@@ -243,7 +243,7 @@ TDialGeometry ComputeDialGeometry(const TScale& Scale, std::int32_t W, std::int3
 
 void TRondexBase::PaintFramesAndScale(TCanvas& Canvas, TRect& Rect, TDialGeometry& Geometry) {
     // With a valid cached image the parent's background is already in it.
-    if (HasParentBackground() && FScale->Dirty()) PaintParentBackground(Canvas);
+    if (ParentBackgroundDue(Canvas.Scale(), Rect)) PaintParentBackground(Canvas);
 
     TRect& rect = Rect;
     const TColor light = ResolveColor(FBevelHighLightColor);
@@ -283,6 +283,10 @@ TRondexBase::TLayerKey TRondexBase::LayerKey(const TRect& ClientRect,
     return {ClientRect,       ResolveColor(FBevelHighLightColor), ResolveColor(FBevelShadowColor),
             ResolveColor(Color()), FBevelOuter, FBevelInner, FBevelWidth, FBorderWidth, Scale,
             CurrentSystemColors()};
+}
+
+bool TRondexBase::ParentBackgroundDue(const TPixelScale& Scale, const TRect& ClientRect) const {
+    return HasParentBackground() && FScale->Rebuilds(Scale, FramedArea(ClientRect));
 }
 
 TRect TRondexBase::FramedArea(const TRect& ClientRect) const {
@@ -346,6 +350,9 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
     }
     const TRect area = FramedArea(ClientRect);
     const TDialGeometry g = DialGeometry(area);
+    const bool sameDial = FShownArea == area && FShownGeometry.StartAngle == g.StartAngle &&
+                          FShownGeometry.CenterX == g.CenterX && FShownGeometry.CenterY == g.CenterY &&
+                          FShownGeometry.DialRadius == g.DialRadius;
     FShownArea = area;
     FShownGeometry = g;
 
@@ -359,7 +366,13 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
     // edges it clips against.
     for (std::int32_t i = 0; i < FNeedles->Count(); ++i) {
         TNeedle& n = FNeedles->Items(i);
-        n.FShownFootprint = n.Footprint(area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+        const TNeedleFootprint f = n.Footprint(area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+        // On the same dial a needle is only found elsewhere by a paint that
+        // came between its change and the repaint request for it (a zone
+        // handler's grab, say): the pixels it was shown in before may still
+        // be on the screen, and that request no longer knows them.
+        if (n.FShownKnown && sameDial && !(f == n.FShownFootprint)) FNeedleLeftBehind = true;
+        n.FShownFootprint = f;
         n.FShownKnown = true;
         if (std::any_of(Parts, Parts + Count,
                         [&n](const TRect& part) { return n.FShownFootprint.Meets(part); }))
@@ -395,8 +408,9 @@ void TRondexBase::NeedleChanged(TNeedle& Needle) {
     // The geometry of the last paint still holds while the layer does; any
     // change to it goes through the scale or the frames.
     if (!raster::FastPathOn(raster::TFastPath::DirtyRect) || !FLayerValid || FScale->Dirty() ||
-        !Needle.FShownKnown ||
+        !Needle.FShownKnown || FNeedleLeftBehind ||
         !(LayerKey(FLayerKey.Client, FLayerKey.Scale) == FLayerKey)) {
+        FNeedleLeftBehind = false;
         Invalidate();
         return;
     }

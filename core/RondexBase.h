@@ -110,7 +110,8 @@ public:
     // Rewrites each value text of the scale (units, digit grouping, a time of
     // day); unset, the texts are FormatValue's. It is asked again on every
     // rebuild of the scale image, for the scale's ends as well as for each
-    // label, so it should answer the same for the same value.
+    // label, so it should answer the same for the same value. A paint of the
+    // gauge from inside it shows the scale image as far as it is drawn.
     TFormatValueEvent OnFormatValue;
 
     // --- Notification paths ---------------------------------------------
@@ -189,6 +190,9 @@ public:
     // wholly inside them, Parts not overlapping one another: then it may
     // draw on pixels of which only the parts are repainted.
     bool NeedlesWithin(const TRect& ClientRect, const TRect* Parts, int Count);
+    // Whether a paint of ClientRect at Scale rebuilds the scale image over
+    // the parent's background, which it then fetches first.
+    bool ParentBackgroundDue(const TPixelScale& Scale, const TRect& ClientRect) const;
     // A needle's look or position changed: repaints where it was last shown
     // and where it is now, or everything when the gauge cannot tell.
     void NeedleChanged(TNeedle& Needle);
@@ -276,6 +280,9 @@ private:
     // The drawing area and geometry of the last PaintParts.
     TRect FShownArea;
     TDialGeometry FShownGeometry;
+    // A paint found a needle away from where it was last shown, on the same
+    // dial: the next needle change repaints everything.
+    bool FNeedleLeftBehind = false;
 
     TColor FBevelHighLightColor = clBtnHighlight;
     TBevelCut FBevelInner = bvNone;

@@ -196,6 +196,10 @@ public:
     virtual void Changed();
     // Whether the next Draw rebuilds the cached image.
     bool Dirty() const { return FDirty; }
+    // Whether Draw on a canvas of Scale with this Rect rebuilds it: when it
+    // is dirty, and also when it was drawn for another size or ratio; never
+    // from inside a rebuild.
+    bool Rebuilds(const TPixelScale& Scale, const TRect& Rect) const;
     // With soAutoLabels: whether the needles now want the caption somewhere
     // else than the image shows it.
     bool CaptionMoved() const;
@@ -230,6 +234,9 @@ private:
     TRondexBase* FGauge;
     TPicture FPicture;
     bool FDirty = true;
+    // A rebuild is running: a paint from inside it (a format handler's)
+    // shows the image as far as it is drawn.
+    bool FRebuilding = false;
     TTicks FTicksMajor;
     TTicks FTicksMinor;
     std::int32_t FTicksOffset = 0;

@@ -937,21 +937,33 @@ bool TScale::CaptionMoved() const {
                         FGauge->Needles()) != FCaptionShift;
 }
 
-void TScale::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
-                  std::int32_t CenterY, std::int32_t DialRadius) {
+bool TScale::Rebuilds(const TPixelScale& Scale, const TRect& Rect) const {
+    if (Rect.IsEmpty() || !FGauge || FRebuilding) return false;
     // An image made for another size is stale too, whether or not the change
     // that resized the drawing area said so.
     // In 64 bits: frames wider than the control leave Left far past Right.
     const auto extent = [](std::int32_t From, std::int32_t To) { return std::int64_t(To) - From; };
+    const TRect pixels = Scale.Map(Rect);
     // So is one drawn in system colours that have since changed.
-    const TRect pixels = Canvas.Scale().Map(Rect);
-    const TSystemColorSet colors = FGauge ? FGauge->CurrentSystemColors() : FSystemColors;
-    const bool stale = FDirty || FBuffer.UnitWidth() != extent(Rect.Left, Rect.Right) ||
-                       FBuffer.UnitHeight() != extent(Rect.Top, Rect.Bottom) ||
-                       FBuffer.Width() != extent(pixels.Left, pixels.Right) ||
-                       FBuffer.Height() != extent(pixels.Top, pixels.Bottom) ||
-                       colors != FSystemColors || CaptionMoved();
-    if (stale && !Rect.IsEmpty() && FGauge) {
+    return FDirty || FBuffer.UnitWidth() != extent(Rect.Left, Rect.Right) ||
+           FBuffer.UnitHeight() != extent(Rect.Top, Rect.Bottom) ||
+           FBuffer.Width() != extent(pixels.Left, pixels.Right) ||
+           FBuffer.Height() != extent(pixels.Top, pixels.Bottom) ||
+           FGauge->CurrentSystemColors() != FSystemColors || CaptionMoved();
+}
+
+void TScale::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::int32_t CenterX,
+                  std::int32_t CenterY, std::int32_t DialRadius) {
+    if (Rebuilds(Canvas.Scale(), Rect)) {
+        // A format handler may paint the gauge from inside the rebuild: that
+        // paint neither rebuilds the image under this one, which still draws
+        // on it, nor marks it fresh.
+        FRebuilding = true;
+        struct TDone {
+            bool& Flag;
+            ~TDone() { Flag = false; }
+        } done{FRebuilding};
+        const TSystemColorSet colors = FGauge->CurrentSystemColors();
         // A step that throws leaves the image stale and uncopied.
         TScalePainter(*this, Canvas, Rect, StartAngle, CenterX, CenterY, DialRadius).Rebuild();
         FDirty = false;

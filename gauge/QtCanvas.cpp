@@ -446,6 +446,7 @@ void TQtCanvas::Polygon(const TPoint* Points, int Count) {
     if (FastPath(raster::TFastPath::ThinLine) && OutlineInPlace(Points, Count)) return;
     const QPolygon polygon = ToQPolygon(Points, Count);
     ApplyPen();
+    if (PolygonOnPixels(polygon)) return;
     FPainter.setBrush(CurrentBrush());
     FPainter.drawPolygon(polygon);
     // The one-pixel outline leaves out the last pixel of each side, and at a
@@ -509,12 +510,13 @@ bool TQtCanvas::OutlineInPlace(const TPoint* Points, int Count) {
     const QPoint shift = target->Shift;
     // A side that leaves the device is cut before its walk, and there the
     // stroker's own rules for cut lines and for where the next side starts
-    // take over; those polygons keep the pen.
+    // take over; those polygons keep the pen. So do those that leave the
+    // pixels handed in, which a paint of the gauge alone has for its device.
+    const QRect bounds = target->Device & QRect(shift, QSize(FPixels->Width, FPixels->Height));
     const TPoint* const end = Points + Count;
     for (const TPoint* p = Points; p != end; ++p) {
         const qint64 x = qint64(p->X) + shift.x(), y = qint64(p->Y) + shift.y();
-        if (x < target->Device.left() || x > target->Device.right() || y < target->Device.top() ||
-            y > target->Device.bottom())
+        if (x < bounds.left() || x > bounds.right() || y < bounds.top() || y > bounds.bottom())
             return false;
     }
 
@@ -533,6 +535,32 @@ bool TQtCanvas::OutlineInPlace(const TPoint* Points, int Count) {
     raster::OutlineInPlace(target->Bits, target->Stride, boxes.Bands(), ColorToPixel(FPenColor),
                            Points, std::size_t(Count), shifted, target->Device.width(),
                            target->Device.height());
+    return true;
+}
+
+bool TQtCanvas::PolygonOnPixels(const QPolygon& Polygon) {
+    // QPainter cuts a one-pixel outline a pixel outside its device before it
+    // walks it, and where a cut falls moves the pixels the walk takes. The
+    // device of a child widget is its window, and with a sunken edge the
+    // client is less than the widget: an outline that leaves the client is
+    // drawn on the client's pixels alone, cut where a paint of the gauge on
+    // an image of its own cuts it.
+    if (FPenStyle == psClear || FPenWidth > 1 || FFlatPen) return false;
+    const auto target = DeviceTarget();
+    if (!target) return false;
+    const QRect pixels(target->Shift, QSize(FPixels->Width, FPixels->Height));
+    if (pixels == target->Device) return false;
+    const QRect reach = Polygon.boundingRect().translated(target->Shift).adjusted(-1, -1, 1, 1);
+    if (pixels.contains(reach)) return false;
+    const auto* device = static_cast<const QImage*>(FPainter.paintEngine()->paintDevice());
+    QImage image(reinterpret_cast<uchar*>(FPixels->Bits), FPixels->Width, FPixels->Height,
+                 FPixels->Stride, device->format());
+    QPainter painter(&image);
+    painter.setClipRegion(target->Clip.translated(-target->Shift));
+    painter.setPen(FPainter.pen());
+    painter.setBrush(CurrentBrush());
+    painter.drawPolygon(Polygon);
+    painter.drawPoints(Polygon);
     return true;
 }
 
@@ -621,7 +649,12 @@ bool TQtCanvas::CircleShortcut(double CX, double CY, double A) {
 }
 
 QRectF TQtCanvas::DeviceArea() const {
-    const QPaintDevice* device = FPainter.device();
+    // The device painted on: a child widget's painter names the widget, whose
+    // size taken through a transform to its window's pixels would end the
+    // area short of it by its offset there.
+    const QPaintEngine* engine = FPainter.paintEngine();
+    const QPaintDevice* device =
+        engine && engine->paintDevice() ? engine->paintDevice() : FPainter.device();
     const QRectF pixels(0, 0, device ? device->width() : 0, device ? device->height() : 0);
     return FPainter.deviceTransform().inverted().mapRect(pixels);
 }
@@ -697,8 +730,10 @@ void TQtCanvas::Draw(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
     // A scaled image holds pixels of this canvas, copied one to one.
     if (!FScale.Unit() && FPixels)
         return TCanvas::DrawPart(X, Y, Image, {0, 0, Image.UnitWidth(), Image.UnitHeight()});
+    // In floating point: an image left where frames wider than the control
+    // put it has its right edge past the int range.
     if (!Image.Scale().Unit())
-        return FPainter.drawImage(QRect(X, Y, Image.UnitWidth(), Image.UnitHeight()),
+        return FPainter.drawImage(QRectF(X, Y, Image.UnitWidth(), Image.UnitHeight()),
                                   WrapBitmap(Image));
     FPainter.drawImage(QPoint(X, Y), WrapBitmap(Image));
 }

@@ -125,6 +125,10 @@ private:
     // Whether the fast path may run, checked first if no gauge did.
     static bool FastPath(raster::TFastPath Path);
     static void CheckFastPaths();
+    // Paints the polygon through a painter of the canvas's pixels alone,
+    // when its one-pixel outline leaves them on a larger device; returns
+    // whether it did.
+    bool PolygonOnPixels(const QPolygon& Polygon);
     // The device's pixels in the painter's coordinates.
     QRectF DeviceArea() const;
     // The device's pixels, when writing them lands exactly as the painter

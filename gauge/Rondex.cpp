@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -265,7 +266,7 @@ TPaintRoute RouteOf(TCustomRondex& Gauge, qreal Ratio, bool Direct, const TRect&
     // A scaled painter draws the scale and needles sharper than a scaled copy
     // of the layer would show them. The parent's background needs pixels to
     // land on.
-    return {false, Gauge.ParentBackground() && Gauge.Scale().Dirty()};
+    return {false, Gauge.ParentBackgroundDue({}, Area)};
 }
 
 // The Parts of Buffer straight into the device's pixels, or all of it
@@ -285,16 +286,23 @@ void ShowBuffer(QPainter& Painter, const std::optional<TPixelBuffer>& Direct, co
 void TCustomRondex::paintEvent(QPaintEvent* Event) {
     QPainter painter(this);
     const QRect client = contentsRect();
-    // The edge lies outside the client area, which a needle never leaves.
-    if (BorderStyle() == bsSingle && !client.contains(Event->region().boundingRect()))
+    // The edge lies outside the client area, and goes on last: a knob at the
+    // client's edge reaches past it, and the painter is not cut to the
+    // client, which would cost the paths through the device's pixels.
+    const bool edge = BorderStyle() == bsSingle && !client.contains(Event->region().boundingRect());
+    const auto edgeLast = qScopeGuard([&] {
+        if (!edge) return;
+        painter.resetTransform();
         PaintSunkenEdge(painter, rect());
+    });
+    if (client.isEmpty()) return;
+    const TRect area{0, 0, client.width(), client.height()};
     // Exceptions must not cross Qt's event loop; a failed paint leaves the
     // scale image stale, so the next paint tries again.
     try {
         // A needle move exposes where the needle was and where it is.
         const std::vector<TRect> parts = ExposedParts(Event->region(), client);
         if (parts.empty()) return;
-        const TRect area{0, 0, client.width(), client.height()};
         const qreal ratio = PixelDensity(painter);
         const auto direct = BackingStorePixels(painter, client, ratio);
         painter.translate(client.topLeft());
@@ -518,7 +526,15 @@ void TCustomRondex::changeEvent(QEvent* Event) {
         AssignQFont(FFont, font());
         FSyncingFont = false;
     }
-    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange)
+    // The scale image holds system colours of the colour group it was drawn
+    // in: a disabled widget, or an inactive one whose palette has colours of
+    // its own for that, draws from another group.
+    const bool groupChange =
+        Event->type() == QEvent::EnabledChange ||
+        (Event->type() == QEvent::ActivationChange &&
+         !palette().isEqual(QPalette::Active, QPalette::Inactive));
+    if (Event->type() == QEvent::PaletteChange || Event->type() == QEvent::FontChange || groupChange ||
+        (Event->type() == QEvent::ParentChange && FParentBackground))
         InvalidateGauge();
 }
 

@@ -203,11 +203,16 @@ public:
     // Paint the parent's background under the gauge's area; default false.
     bool ParentBackground() const { return FParentBackground; }
     void SetParentBackground(bool Value);
-    bool HasParentBackground() const override { return FParentBackground; }
+    // A gauge without a parent has nothing to show through, and paints its
+    // own background.
+    bool HasParentBackground() const override { return FParentBackground && parentWidget(); }
 
     // Seconds the last paint took; 0 until the first paint.
     Extended PaintTime() const { return FPaintTime; }
-    // Fired after every paint.
+    // Fired after every paint, before the window's repaint has finished: as
+    // in any paint handler, moving, showing or hiding windows there, or
+    // putting one on another screen, is left to a queued call
+    // (QTimer::singleShot(0, ...)).
     TNotifyEvent OnPaint;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;

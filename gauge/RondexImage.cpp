@@ -37,7 +37,9 @@ QImage TCustomRondex::RenderToImage(int Width, int Height, qreal DevicePixelRati
     image.fill(ToQColor(ResolveColor(Color())));
     const QRect bounds(0, 0, Width, Height);
     const QRect client = bounds.marginsRemoved(contentsMargins());
-    const TPixelScale scale{double(deviceW) / Width, double(deviceH) / Height};
+    // The ratio itself, not the rounded size over the logical one: the
+    // widget places its edge and client at the ratio's own pixels.
+    const TPixelScale scale{DevicePixelRatio, DevicePixelRatio};
     // The scale image of the widget's own size and ratio is what Paint keeps,
     // and the parent's background goes into it only on a rebuild marked
     // stale: a render of another size or ratio marks it so on the way in, for

@@ -35,6 +35,9 @@ constexpr double kCoordLimit = double(1 << 20);
 // Pens and fonts beyond these sizes only cost memory and time.
 constexpr std::int32_t kMaxPenWidth = 1 << 14;
 constexpr std::int64_t kMaxFontPixels = 2048;
+// cairo keeps an image of every glyph it shows, up to a count of glyphs:
+// larger text is filled as outlines, which cost a path each.
+constexpr double kGlyphCachePixels = 256;
 // The midpoint ellipse walks every row and column of its box.
 constexpr std::int64_t kMidpointLimit = 1 << 15;
 constexpr double kPi = 3.14159265358979323846;
@@ -912,7 +915,15 @@ void TCairoCanvas::TextOut(std::int32_t X, std::int32_t Y, const std::string& Te
     if (!text.empty()) {
         SetSource(s.Cr, s.FontColor);
         cairo_move_to(s.Cr, X, baseline);
-        cairo_show_text(s.Cr, text.c_str());
+        // Outlines beyond the size whose glyph images cairo's caches keep at
+        // a bounded cost, as the renderer fills them.
+        if (size > kGlyphCachePixels) {
+            cairo_text_path(s.Cr, text.c_str());
+            cairo_fill(s.Cr);
+        } else {
+            cairo_show_text(s.Cr, text.c_str());
+            s.Work->LargestGlyphImage = std::max(s.Work->LargestGlyphImage, s.PixelSize);
+        }
         s.Work->PathPoints += std::int64_t(text.size());
         cairo_new_path(s.Cr);
     }

@@ -56,6 +56,7 @@ public:
         std::int64_t PathPoints = 0;     // points, rectangles and characters handed to cairo
         std::int64_t WalkSteps = 0;      // rows of midpoint ellipses, worst splits of thin curves
         std::int64_t GlyphsMeasured = 0; // characters whose advance cairo was asked for
+        std::int64_t LargestGlyphImage = 0; // em pixels of the largest text cairo kept glyph images of
     };
     const TWork& Work() const;
 

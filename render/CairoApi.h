@@ -63,6 +63,7 @@
     X(cairo_font_extents)                                                                          \
     X(cairo_text_extents)                                                                          \
     X(cairo_show_text)                                                                             \
+    X(cairo_text_path)                                                                             \
     /* Fontconfig, to tell an installed family from a substitute. */                              \
     X(FcPatternCreate)                                                                             \
     X(FcPatternDestroy)                                                                            \

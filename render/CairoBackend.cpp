@@ -86,6 +86,11 @@ constexpr std::int32_t StyleStrikeout = 8;
 constexpr double Pi = 3.14159265358979323846;
 // The largest em size handed to cairo, the plain canvases' bound too.
 constexpr double MaxFontPixels = 2048;
+// cairo and pixman keep an image of every glyph shown, up to a count of
+// glyphs whatever their size, and a glyph of 2048 pixels costs megabytes.
+// Text larger than this on the device is filled as outlines, which cost a
+// path each: a glyph kept costs at most a few tens of kilobytes.
+constexpr double GlyphCachePixels = 256;
 
 void SetSource(cairo_t* cr, std::uint32_t argb) {
     C.cairo_set_source_rgba(cr, (argb >> 16 & 0xFF) / 255.0, (argb >> 8 & 0xFF) / 255.0,
@@ -778,9 +783,50 @@ double FlatStrokeWidth(GpGraphics& g, const GpPen& Pen, double x1, double y1, do
     return std::min(width, 2 * (lateral + 2));
 }
 
-TStatus DrawLine(GpGraphics* g, GpPen* pen, float x1, float y1, float x2, float y2) {
-    if (!g || !pen || !Finite(x1, y1, x2, y2)) return InvalidParameter;
-    const double dx = double(x2) - x1, dy = double(y2) - y1, length = std::hypot(dx, dy);
+// cairo holds coordinates in 24.8 fixed point, which wraps past 2^23 device
+// pixels. Far below that and far beyond any surface: a line with an end out
+// there is cut first.
+constexpr double FarCoordinate = double(1 << 20);
+
+// Cuts the line from (x1, y1) to (x2, y2) to its stretch within the pen's
+// reach of the surface, for a line with an end beyond FarCoordinate; a cut
+// end loses its cap, which lay out of reach beyond it. False when no stretch
+// is left: the line draws nothing.
+bool CutFarLine(const GpGraphics& g, GpPen& Pen, double& x1, double& y1, double& x2, double& y2) {
+    const double far = std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2)});
+    const double reach = 2 * PenWidth(Pen) + 2;
+    if (far <= FarCoordinate || reach > FarCoordinate / 4) return true;
+    // Liang-Barsky against the surface grown by the reach: every pixel the
+    // line, its width or a cap within the box can touch.
+    const double lo[2] = {-1.5 - reach, -1.5 - reach};
+    const double hi[2] = {g.Width + 0.5 + reach, g.Height + 0.5 + reach};
+    const double p0[2] = {x1, y1}, d[2] = {x2 - x1, y2 - y1};
+    double t0 = 0, t1 = 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0) {
+            if (p0[axis] < lo[axis] || p0[axis] > hi[axis]) return false;
+            continue;
+        }
+        double a = (lo[axis] - p0[axis]) / d[axis], b = (hi[axis] - p0[axis]) / d[axis];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+    }
+    if (t0 >= t1) return false;
+    if (t0 > 0) Pen.StartCap = 0;
+    if (t1 < 1) Pen.EndCap = 0;
+    x2 = p0[0] + d[0] * t1, y2 = p0[1] + d[1] * t1;
+    x1 = p0[0] + d[0] * t0, y1 = p0[1] + d[1] * t0;
+    return true;
+}
+
+TStatus DrawLine(GpGraphics* g, GpPen* Pen, float X1, float Y1, float X2, float Y2) {
+    if (!g || !Pen || !Finite(X1, Y1, X2, Y2)) return InvalidParameter;
+    GpPen cut = *Pen;
+    GpPen* pen = &cut;
+    double x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+    if (!CutFarLine(*g, cut, x1, y1, x2, y2)) return Ok;
+    const double dx = x2 - x1, dy = y2 - y1, length = std::hypot(dx, dy);
     if (length == 0) return Ok;
     const double ux = dx / length, uy = dy / length;
     TStatus filled = Ok;
@@ -922,11 +968,25 @@ TStatus DrawString(GpGraphics* g, const char16_t* text, std::int32_t length, GpF
     // The toy font API exposes no decoration metrics; these proportions sit
     // the lines where common sans faces put theirs.
     const double em = font->Pixels, thickness = std::max(1.0, em / 14);
+    const bool outlines = em * std::max(g->ScaleX, g->ScaleY) > GlyphCachePixels;
+    if (outlines) {
+        // Smoothed as the hint smooths glyphs, not as the smoothing mode
+        // smooths shapes; the next call's scope sets its own again.
+        const cairo_antialias_t glyphs =
+            g->Hint == 1 || g->Hint == 2 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY;
+        C.cairo_set_antialias(cr, glyphs);
+        g->Antialias = glyphs;
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double baseline = layout->Y + double(i) * (fe.ascent + fe.descent) + fe.ascent;
         if (lines[i].empty()) continue;
         C.cairo_move_to(cr, layout->X, baseline);
-        C.cairo_show_text(cr, lines[i].c_str());
+        if (outlines) {
+            C.cairo_text_path(cr, lines[i].c_str());
+            C.cairo_fill(cr);
+        } else {
+            C.cairo_show_text(cr, lines[i].c_str());
+        }
         if (!(font->Style & (StyleUnderline | StyleStrikeout))) continue;
         C.cairo_new_path(cr);
         const double advance = Advance(cr, lines[i]);

@@ -167,6 +167,23 @@ TEST_F(GaugeAntiAliased, BufferedAndInPlacePathsPaintTheSamePicture) {
     }
 }
 
+// A scale a billion pixels wide puts the pivot a billion pixels above the
+// gauge, and a needle of that length passes far beside it, its tip too:
+// nothing of it shows, not even where cairo's fixed point would wrap.
+TEST_F(GaugeAntiAliased, ANeedleBillionsOfPixelsLongPassingBesideDrawsNothing) {
+    for (const Extended at : {0.0L, 37.0L, 100.0L}) {
+        SCOPED_TRACE(double(at));
+        TRondex gauge;
+        gauge.SetUseGDIPlus(true);
+        gauge.Scale().SetWidth(1 << 30);
+        gauge.Scale().SetAngle(3);
+        gauge.SetPosition(at);
+        const QImage shown = gauge.RenderToImage(200, 200);
+        gauge.Needles().Items(0).SetVisible(false);
+        EXPECT_TRUE(SamePixels(shown, gauge.RenderToImage(200, 200)));
+    }
+}
+
 // The knob blended from its masks, where cairo's own table is bound, and the
 // knob cairo draws, where a table that only forwards to it is: the same
 // pictures, needle by needle, over the needles' moves, in place and buffered.

@@ -10,7 +10,9 @@
 //   half of it, and cairo's cost grows with it even for a straight line),
 //   the largest
 //   font size (glyph caches grow with its square), all measured after any
-//   scaling cairo is asked to apply;
+//   scaling cairo is asked to apply, and the largest size of text whose
+//   glyph images cairo and pixman keep, which bounds the memory a glyph costs
+//   them (their caches count glyphs, not bytes);
 // - the pixel size of text as the Qt canvas lays it out.
 #include "GaugeTestSupport.h"
 
@@ -42,6 +44,8 @@ constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t IntMin = std::numeric_limits<std::int32_t>::min();
 // No text is drawn larger than a screen can show.
 constexpr double MaxFontPixels = 4096;
+// Nor shown through glyph images larger than this.
+constexpr double MaxGlyphImagePixels = 256;
 // A shape that reaches past the drawing area by more than the area's own
 // size is drawn no better for it: nothing handed to cairo needs a radius or a
 // pen width beyond this.
@@ -57,6 +61,7 @@ struct TCairoWork {
     double MaxPenWidth = 0;
     double LineWidth = 1;
     double MaxFontSize = 0;
+    double FontSize = 0, MaxShownFontSize = 0;
     std::vector<double> Scales{1.0}; // the scale in force, by save level
 
     static TCairoWork& Now() {
@@ -103,9 +108,15 @@ struct TCairoWork {
             Real().cairo_new_path(cr);
         };
         a.cairo_paint_with_alpha = [](cairo_t*, double) { ++Now().Calls; };
-        a.cairo_show_text = [](cairo_t*, const char*) { ++Now().Calls; };
+        a.cairo_show_text = [](cairo_t*, const char*) {
+            ++Now().Calls;
+            Now().MaxShownFontSize =
+                std::max(Now().MaxShownFontSize, Now().FontSize * Now().Scales.back());
+        };
+        a.cairo_text_path = [](cairo_t*, const char*) { ++Now().Calls; };
         a.cairo_set_font_size = [](cairo_t* cr, double size) {
             Now().MaxFontSize = std::max(Now().MaxFontSize, std::fabs(size));
+            Now().FontSize = std::fabs(size);
             // Metrics of a bounded size: this test measures, it does not
             // pay for a fault.
             Real().cairo_set_font_size(cr, std::clamp(size, 1.0, MaxFontPixels));
@@ -377,6 +388,7 @@ TEST_F(TAntiAliasedBounds, EveryShapeHandedToCairoIsBounded) {
         EXPECT_LE(work.MaxRadius, MaxExtent);
         EXPECT_LE(work.MaxPenWidth, MaxExtent);
         EXPECT_LE(work.MaxFontSize, MaxFontPixels);
+        EXPECT_LE(work.MaxShownFontSize, MaxGlyphImagePixels);
     }
 }
 
@@ -455,6 +467,7 @@ TEST(Bounds, TheLightweightCanvasDoesBoundedWork) {
         EXPECT_LE(work.PathPoints, PathBudget);
         EXPECT_LE(work.WalkSteps, WalkBudget);
         EXPECT_LE(work.GlyphsMeasured, GlyphBudget);
+        EXPECT_LE(work.LargestGlyphImage, MaxGlyphImagePixels);
     }
 }
 #endif

@@ -216,5 +216,43 @@ TEST(PartialRepaintPaths, RenderAndGrabMatchAFullPaintAfterMoves) {
     UnloadGdiPlus();
 }
 
+// A zone handler runs inside the move, before its repaint request: one that
+// paints the gauge there draws the needle where it goes, which must not make
+// the request forget where the screen still shows it.
+TEST(PartialRepaintPaths, APaintFromAZoneHandlerLeavesNoOldNeedleBehind) {
+    const std::vector<std::pair<std::string, std::function<void(TRondex&)>>> paints = {
+        {"grab", [](TRondex& g) { g.grab(); }},
+        {"render", [](TRondex& g) { RenderOnImage(g); }},
+        {"pending update", [](TRondex& g) { g.update(0, 0, 8, 8); ProcessEvents(); }},
+        {"repaint of a corner", [](TRondex& g) { g.repaint(0, 0, 8, 8); }},
+    };
+    ASSERT_TRUE(LoadGdiPlus());
+    for (const bool antiAliased : {false, true})
+        for (const auto& step : paints) {
+            SCOPED_TRACE(std::string(antiAliased ? "smooth, " : "plain, ") + step.first);
+            const std::function<void(TRondex&)>& paint = step.second;
+            TRondex gauge;
+            gauge.resize(Size, Size);
+            gauge.SetUseGDIPlus(antiAliased);
+            for (const int at : {50, 100}) gauge.Scale().Zones().Add().SetPosition(at);
+            gauge.SetPosition(20);
+            TPaintRegions shown;
+            ASSERT_TRUE(ShowWatched(gauge, shown));
+            gauge.OnNeedleZoneEnter = [&](TObject*, std::int32_t, std::int32_t) { paint(gauge); };
+            gauge.SetPosition(70);
+            ProcessEvents();
+            EXPECT_TRUE(SamePixels(Shown(gauge), gauge.RenderToImage(Size, Size)));
+            // And the moves after it repaint only the needle again.
+            gauge.OnNeedleZoneEnter = nullptr;
+            shown.Regions.clear();
+            gauge.SetPosition(30);
+            ProcessEvents();
+            ASSERT_FALSE(shown.Regions.empty());
+            EXPECT_NE(shown.Regions.back().boundingRect(), gauge.rect());
+            EXPECT_TRUE(SamePixels(Shown(gauge), gauge.RenderToImage(Size, Size)));
+        }
+    UnloadGdiPlus();
+}
+
 } // namespace
 } // namespace rondex::testing

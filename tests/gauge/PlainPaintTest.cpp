@@ -4,6 +4,7 @@
 
 #include "base/Geometry.h"
 #include "gauge/QtCanvas.h"
+#include "render/DynamicGDIPlusAPI.h"
 
 #include <QPainter>
 #include <QPaintEvent>
@@ -120,6 +121,30 @@ TEST(GaugeFrames, BevelsBorderAndClientEdgeArePixelExact) {
         }
         const bool roomForScale = 2 * rings.size() < 30;
         EXPECT_EQ(gauge.Rebuilds, roomForScale ? 1 : 0);
+    }
+}
+
+// A knob at the client's edge reaches past it, over the sunken edge, which
+// each paint path keeps whole as the image's own client buffer does.
+TEST(GaugeFrames, AKnobAtTheClientsEdgeLeavesTheSunkenEdgeWhole) {
+    for (const bool antiAliased : {false, true}) {
+        SCOPED_TRACE(antiAliased ? "smooth" : "plain");
+        if (antiAliased) {
+            ASSERT_TRUE(LoadGdiPlus());
+        }
+        TRondex gauge;
+        gauge.SetUseGDIPlus(antiAliased);
+        gauge.SetBorderStyle(bsSingle);
+        gauge.SetBevelOuter(bvNone);
+        gauge.Scale().SetAlign(saLeft);
+        gauge.Scale().SetMargin(0);
+        gauge.Needles().Items(0).Center().SetRadius(9);
+        const QImage full = gauge.RenderToImage(200, 200);
+        EXPECT_TRUE(SamePixels(Grab(gauge), full));
+        EXPECT_TRUE(SamePixels(RenderOnImage(gauge), full));
+        EXPECT_TRUE(SamePixels(RenderBuffered(gauge), full));
+        EXPECT_TRUE(SamePixels(GrabShown(gauge), full));
+        UnloadGdiPlus();
     }
 }
 
@@ -298,6 +323,41 @@ TEST(GaugeOverflow, ExtremeSizesPaintWhatTheirShapesCover) {
             EXPECT_EQ(image.pixel(10, 190) | 0xFF000000u, ToRgb(*row.Middle));
         }
     }
+}
+
+// A knob, or a knob's pen, that covers the whole gauge is a fill of what the
+// device can show; a child's device is its window's, at an offset.
+TEST(GaugeOverflow, AChildsKnobCoveringItFillsItInItsWindow) {
+    struct Row {
+        const char* Name;
+        std::int32_t Radius, Width;
+    };
+    for (const Row& row : {Row{"knob", 359, 1}, Row{"pen", 100, 600}}) {
+        SCOPED_TRACE(row.Name);
+        QWidget window;
+        window.resize(300, 300);
+        TRondex gauge(&window);
+        gauge.setGeometry(8, 20, 200, 200);
+        TNeedle& needle = gauge.Needles().Add();
+        needle.Center().SetRadius(row.Radius);
+        needle.SetWidth(row.Width);
+        const QImage shown = GrabShown(window).copy(gauge.geometry());
+        EXPECT_TRUE(SamePixels(shown, gauge.RenderToImage(200, 200)));
+        EXPECT_TRUE(SamePixels(Grab(gauge), gauge.RenderToImage(200, 200)));
+    }
+}
+
+// Frames that swallow the client leave the scale image of an earlier paint in
+// place, and its copy lands at the end of the int range: an image kept for a
+// screen of another ratio is placed there without overflowing.
+TEST(GaugeOverflow, AScaleImageOfAnotherRatioCopiedPastTheFrames) {
+    TRondex gauge;
+    QImage twice(400, 400, QImage::Format_RGB32);
+    twice.setDevicePixelRatio(2);
+    gauge.render(&twice);
+    gauge.SetBevelInner(bvLowered);
+    gauge.SetBevelWidth(1572445655);
+    EXPECT_TRUE(SamePixels(Grab(gauge), gauge.RenderToImage(200, 200)));
 }
 
 // The font sizes handed to Qt stop at what a screen can show; the gauge keeps
@@ -537,6 +597,47 @@ TEST(GaugeParentBackground, ScaleImageStartsWithTheParentsPixelsFetchedOnlyOnReb
         EXPECT_EQ(parent.Paints, before + 1);
         EXPECT_TRUE(ShowsParent(GrabShown(parent), gauge.pos(), gauge.pos(), inset));
     }
+}
+
+// The scale image is rebuilt for a device of another ratio too, unmarked:
+// each rebuild starts from the parent's pixels, at that ratio's.
+TEST(GaugeParentBackground, EveryRatiosRebuildStartsWithTheParentsPixels) {
+    TPatternedParent parent;
+    TRondex gauge(&parent);
+    gauge.setGeometry(13, 9, 100, 100);
+    gauge.SetParentBackground(true);
+    const auto render = [&gauge](qreal Ratio) {
+        QImage device(int(100 * Ratio), int(100 * Ratio), QImage::Format_RGB32);
+        device.setDevicePixelRatio(Ratio);
+        device.fill(qRgb(1, 2, 3));
+        gauge.render(&device);
+        return device.scaled(100, 100);
+    };
+    for (const qreal ratio : {2.0, 1.0, 2.0, 1.0}) {
+        SCOPED_TRACE(ratio);
+        EXPECT_TRUE(ShowsParent(render(ratio), {0, 0}, gauge.pos(), 2));
+    }
+}
+
+// Without a parent there is nothing to show through: the gauge paints its
+// own background, as with the option off, on every path.
+TEST(GaugeParentBackground, AGaugeWithoutAParentPaintsItsOwnBackground) {
+    TPatternedParent parent;
+    TRondex gauge, plain;
+    for (TRondex* g : {&gauge, &plain}) g->setPalette(DistinctPalette());
+    gauge.SetParentBackground(true);
+    const QImage expected = plain.RenderToImage(200, 200);
+    EXPECT_TRUE(SamePixels(gauge.RenderToImage(200, 200), expected));
+    EXPECT_TRUE(SamePixels(Grab(gauge), expected));
+    EXPECT_TRUE(SamePixels(RenderOnImage(gauge), expected));
+    EXPECT_TRUE(SamePixels(GrabShown(gauge), expected));
+    // Given a parent later, it shows the parent's pixels.
+    gauge.hide();
+    gauge.move(13, 9);
+    Grab(gauge);
+    gauge.setParent(&parent);
+    EXPECT_TRUE(ShowsParent(Grab(gauge), {0, 0}, gauge.pos(), 1));
+    gauge.setParent(nullptr);
 }
 
 } // namespace

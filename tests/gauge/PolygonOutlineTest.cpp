@@ -54,7 +54,10 @@ struct TDrawn {
 
 // Draws Points on a fresh image through a canvas given the image's pixels
 // under the painter's origin (Direct) or none, so that QPainter draws it all.
-TDrawn Draw(const std::vector<TPoint>& Points, bool Direct, const TScene& Scene = {}) {
+// Pixels: those handed in, by default from the painter's origin to the
+// device's edges.
+TDrawn Draw(const std::vector<TPoint>& Points, bool Direct, const TScene& Scene = {},
+            QSize Pixels = {}) {
     TDrawn d{QImage(kW, kH, Scene.Format), false};
     d.Image.fill(kBackground);
     if (!Scene.Clip.isEmpty()) d.Image.paintEngine()->setSystemClip(Scene.Clip);
@@ -63,8 +66,9 @@ TDrawn Draw(const std::vector<TPoint>& Points, bool Direct, const TScene& Scene 
     std::optional<TPixelBuffer> pixels;
     if (Direct) {
         const QPoint o = painter.deviceTransform().map(QPoint(0, 0));
+        const QSize size = Pixels.isValid() ? Pixels : QSize(kW - o.x(), kH - o.y());
         pixels = TPixelBuffer{reinterpret_cast<std::uint32_t*>(d.Image.scanLine(o.y())) + o.x(),
-                              kW - o.x(), kH - o.y(), std::int32_t(d.Image.bytesPerLine())};
+                              size.width(), size.height(), std::int32_t(d.Image.bytesPerLine())};
     }
     {
         TQtCanvas canvas(painter, pixels);
@@ -89,6 +93,12 @@ TDrawn Draw(const std::vector<TPoint>& Points, bool Direct, const TScene& Scene 
     return ::testing::AssertionFailure()
            << wrong << " pixels differ, the first at (" << fx << ", " << fy << "): " << std::hex
            << Got.pixel(fx, fy) << " instead of " << Want.pixel(fx, fy);
+}
+
+QPolygon QPolygonOf(const std::vector<TPoint>& Points) {
+    QPolygon p;
+    for (const TPoint& t : Points) p << QPoint(t.X, t.Y);
+    return p;
 }
 
 struct TShape {
@@ -172,20 +182,63 @@ TEST(PolygonOutline, KeepsToThePartsBeingRepainted) {
     }
 }
 
+// What QPainter paints on an image of the pixels handed in alone, of a gauge
+// whose device is a window around them, put where they lie in it.
+QImage DrawnOnItsOwn(const std::vector<TPoint>& Points, QPoint At, QSize Size = {}) {
+    QImage own(Size.isValid() ? Size : QSize(kW - At.x(), kH - At.y()), QImage::Format_RGB32);
+    own.fill(kBackground);
+    {
+        QPainter painter(&own);
+        TQtCanvas canvas(painter);
+        canvas.SetPenColor(kNeedle);
+        canvas.SetBrushColor(kNeedle);
+        canvas.Polygon(Points.data(), int(Points.size()));
+    }
+    QImage whole(kW, kH, QImage::Format_RGB32);
+    whole.fill(kBackground);
+    QPainter(&whole).drawImage(At, own);
+    return whole;
+}
+
 TEST(PolygonOutline, ShiftedPainterAndPremultipliedImage) {
     // The pixels handed in start at the painter's origin, and the device's
-    // clip keeps to them.
+    // clip keeps to them. A polygon that leaves them paints what it paints
+    // on an image of them alone, as the gauge does on an image of its own.
     const TScene shifted{[](QPainter& p) { p.translate(5, 3); }, QRegion(5, 3, kW - 5, kH - 3)};
     for (const TShape& s : Shapes()) {
-        const TDrawn got = Draw(s.Points, true, shifted), want = Draw(s.Points, false, shifted);
-        EXPECT_EQ(got.InPlace, s.Inside) << s.Name;
-        EXPECT_TRUE(SamePixels(got.Image, want.Image)) << s.Name;
+        const TDrawn got = Draw(s.Points, true, shifted);
+        const QRect box = QPolygon(QPolygonOf(s.Points)).boundingRect();
+        const bool leaves = !QRect(0, 0, kW - 5, kH - 3).contains(box.adjusted(-1, -1, 1, 1));
+        const QImage want =
+            leaves ? DrawnOnItsOwn(s.Points, {5, 3}) : Draw(s.Points, false, shifted).Image;
+        EXPECT_EQ(got.InPlace, s.Inside && !leaves) << s.Name;
+        EXPECT_TRUE(SamePixels(got.Image, want)) << s.Name;
     }
     const auto arrow = Arrow(80, 60, 55, 3, 30);
     const TScene premultiplied{{}, {}, kNeedle, QImage::Format_ARGB32_Premultiplied};
     const TDrawn got = Draw(arrow, true, premultiplied);
     EXPECT_TRUE(got.InPlace);
     EXPECT_TRUE(SamePixels(got.Image, Draw(arrow, false, premultiplied).Image));
+}
+
+// A child widget's device is its window, larger than the gauge: the needle's
+// arrow crossing the gauge's edge paints there what it paints on an image of
+// the gauge alone, not what the walk or QPainter paint on the window.
+TEST(PolygonOutline, AChildsOutlineLeavingItPaintsWhatItsOwnImageShows) {
+    const QPoint at(8, 20);
+    const QSize gauge(100, 80);
+    const TScene child{[at](QPainter& p) { p.translate(at); }, QRegion(QRect(at, gauge))};
+    int crossing = 0;
+    for (double a = 180; a < 360; a += 0.7) {
+        SCOPED_TRACE(a);
+        const auto arrow = Arrow(50, 45, 48, 1, a);
+        const TDrawn got = Draw(arrow, true, child, gauge);
+        const QImage own = DrawnOnItsOwn(arrow, at, gauge);
+        EXPECT_TRUE(SamePixels(got.Image, own));
+        crossing += !SamePixels(Draw(arrow, false, child, gauge).Image, own);
+    }
+    // Else no arrow here was cut differently on the window.
+    EXPECT_GT(crossing, 0);
 }
 
 TEST(PolygonOutline, LeavesToQPainterWhatItWouldPaintOtherwise) {

@@ -156,6 +156,24 @@ TEST(GaugeRenderToImage, FractionalRatiosRoundTheDeviceSize) {
     EXPECT_EQ(image.pixel(20, 40), one.pixel(13, 26));
 }
 
+// A widget painted onto a device of a fractional ratio places its edge and
+// client at that ratio's pixels, as on a screen of it; the image does too,
+// though its size is rounded to whole pixels.
+TEST(GaugeRenderToImage, FractionalRatiosPlaceEdgeAndClientAsTheWidgetDoes) {
+    TRondex gauge;
+    Dress(gauge);
+    gauge.SetBorderStyle(bsSingle);
+    gauge.resize(201, 203);
+    for (const qreal ratio : {1.25, 1.5, 1.75, 2.5}) {
+        SCOPED_TRACE(ratio);
+        QImage device(int(std::round(201 * ratio)), int(std::round(203 * ratio)), QImage::Format_RGB32);
+        device.setDevicePixelRatio(ratio);
+        device.fill(qRgb(1, 2, 3));
+        gauge.render(&device);
+        EXPECT_TRUE(SamePixels(gauge.RenderToImage(201, 203, ratio), device));
+    }
+}
+
 TEST(GaugeRenderToImage, NullForSizesAndRatiosItCannotDraw) {
     TRondex gauge;
     const qreal nan = std::numeric_limits<qreal>::quiet_NaN();
@@ -195,6 +213,36 @@ TEST(GaugeRenderToImage, FormatHandlerSeesTheEditionsTextAndChangesThePicture) {
     gauge.OnFormatValue = nullptr;
     gauge.InvalidateGauge();
     EXPECT_TRUE(SamePixels(gauge.RenderToImage(200, 200), plain));
+}
+
+// A format handler runs inside the scale's rebuild; one that renders the
+// gauge there gets the picture as far as it is drawn, and the rebuild goes
+// on to leave the gauge's own picture whole.
+TEST(GaugeRenderToImage, AFormatHandlerThatRendersTheGaugeLeavesItsPictureWhole) {
+    ASSERT_TRUE(LoadGdiPlus());
+    for (const bool antiAliased : {false, true})
+        for (const qreal ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(::testing::Message() << (antiAliased ? "smooth" : "plain") << " at " << ratio);
+            TRondex gauge, fresh;
+            for (TRondex* g : {&gauge, &fresh}) {
+                Dress(*g);
+                g->SetUseGDIPlus(antiAliased);
+            }
+            int inner = 0;
+            gauge.OnFormatValue = [&](TObject*, Extended, std::int32_t, std::string&) {
+                ++inner;
+                EXPECT_FALSE(gauge.RenderToImage(ratio == 1 ? 200 : 150, 150, ratio).isNull());
+            };
+            const QImage outer = gauge.RenderToImage(200, 200);
+            const QImage grabbed = Grab(gauge);
+            EXPECT_GT(inner, 0);
+            gauge.OnFormatValue = nullptr;
+            const QImage whole = fresh.RenderToImage(200, 200);
+            EXPECT_TRUE(SamePixels(outer, whole));
+            EXPECT_TRUE(SamePixels(grabbed, whole));
+            EXPECT_TRUE(SamePixels(Grab(gauge), whole));
+        }
+    UnloadGdiPlus();
 }
 
 } // namespace

@@ -235,5 +235,44 @@ TEST(GaugeWidget, SystemColoursFollowThePaletteAndItsColourGroup) {
     EXPECT_EQ(gauge.ResolveColor(clBtnShadow), FromQColor(p.color(QPalette::Dark)));
 }
 
+// The scale image holds system colours as well as the frames and needles:
+// all of them come from one colour group, the one the widget is in now.
+TEST(GaugeWidget, DisabledOrInactiveGaugeDrawsEverythingInOneColourGroup) {
+    QPalette p = DistinctPalette();
+    p.setColor(QPalette::Disabled, QPalette::Button, QColor(11, 22, 33));
+    p.setColor(QPalette::Disabled, QPalette::Dark, QColor(44, 55, 66));
+    p.setColor(QPalette::Disabled, QPalette::Light, QColor(77, 88, 99));
+    const auto dressed = [&p](TRondex& g) {
+        g.setPalette(p);
+        g.Scale().SetOptions({soShowZones, soShowMajorTicks, soShowValues});
+        g.Scale().SetColor(clBtnShadow);
+        g.SetCaption("rpm");
+    };
+    TRondex gauge, disabled;
+    dressed(gauge);
+    dressed(disabled);
+    disabled.setEnabled(false);
+    const QImage enabled = Grab(gauge);
+    gauge.setEnabled(false);
+    EXPECT_TRUE(SamePixels(Grab(gauge), Grab(disabled)));
+    gauge.setEnabled(true);
+    EXPECT_TRUE(SamePixels(Grab(gauge), enabled));
+
+    // A window that loses the focus to another draws from the inactive group.
+    p.setColor(QPalette::Inactive, QPalette::Button, QColor(33, 22, 11));
+    gauge.setPalette(p);
+    gauge.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&gauge));
+    Grab(gauge);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(gauge.isActiveWindow());
+    const QImage inactive = Grab(gauge);
+    gauge.InvalidateGauge();
+    EXPECT_TRUE(SamePixels(inactive, Grab(gauge)));
+}
+
 } // namespace
 } // namespace rondex::testing

@@ -102,6 +102,17 @@ TEST(LightRenderToImage, WholeRatiosRepeatEachPixelAndOthersRoundTheSize) {
     EXPECT_EQ(At(odd, 151, 76), At(small, 100, 50));
 }
 
+// The anti-aliased needle of a scale a billion pixels wide passes far beside
+// the gauge, where cairo's fixed point would wrap it onto the top edge.
+TEST(LightRenderToImage, ANeedleBillionsOfPixelsLongPassingBesideDrawsNothing) {
+    TRondex gauge;
+    gauge.Scale().SetWidth(1 << 30);
+    gauge.Scale().SetAngle(3);
+    const QImage shown = ToImage(gauge.RenderToImage(200, 200));
+    gauge.Needles().Items(0).SetVisible(false);
+    EXPECT_TRUE(SamePixels(shown, ToImage(gauge.RenderToImage(200, 200))));
+}
+
 TEST(LightRenderToImage, EmptyForSizesAndRatiosItCannotDraw) {
     TRondex gauge;
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "RendererFixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -184,6 +187,63 @@ TEST_F(TText, TextLandsInsideItsMeasuredBox) {
     ASSERT_EQ(g.MeasureString(u"Hg 42", 2, font, origin, prefix), Ok);
     EXPECT_LT(prefix.Width, box.Width / 2);
     EXPECT_EQ(prefix.Height, box.Height);
+}
+
+// Past the size whose glyph images cairo keeps, text is filled as its
+// outlines: the same glyphs in the same places, their edges smoothed by the
+// fill rather than by the glyph rasteriser.
+TEST_F(TText, TextPastTheGlyphImageSizeIsFilledAsItsOutlines) {
+    TGPFontFamily family(u"DejaVu Sans");
+    const auto draw = [&](float Em, std::int32_t Hint) {
+        std::fill(Bits.begin(), Bits.end(), White);
+        TGPGraphics g(Buffer());
+        g.SetTextRenderingHint(Hint);
+        TGPFont font(&family, Em, 0, 2);
+        EXPECT_EQ(g.DrawString(u"8", -1, font, TGPPointF{-20, -90}, TGPSolidBrush(Black)), Ok);
+        return Bits;
+    };
+    for (const std::int32_t hint : {4, 1}) {
+        SCOPED_TRACE(hint);
+        const std::vector<std::uint32_t> shown = draw(256, hint), filled = draw(256.01f, hint);
+        // Ink as the darkness of each pixel, and how far apart the two lie:
+        // the glyph images sit at whole pixels, so the edges move by up to
+        // half a pixel.
+        std::int64_t ink = 0, apart = 0, inside = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const int a = 255 - int(shown[i] & 0xFF), b = 255 - int(filled[i] & 0xFF);
+            ink += a;
+            apart += std::abs(a - b);
+            inside += a == 255 && b == 255;
+        }
+        EXPECT_GT(inside, 4000);
+        EXPECT_LT(apart, ink / 10);
+    }
+}
+
+// The process's resident memory in kilobytes.
+long ResidentKilobytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// cairo and pixman keep glyph images up to a count of glyphs: a label font
+// of many sizes near the largest one cost about 2 MB a glyph kept.
+TEST_F(TText, HugeTextOfManySizesKeepsNoGlyphImagesOfItsSize) {
+    TGPFontFamily family(u"DejaVu Sans");
+    const long before = ResidentKilobytes();
+    for (int i = 0; i < 40; ++i) {
+        TGPGraphics g(Buffer());
+        g.SetTextRenderingHint(4);
+        TGPFont font(&family, 1500.0f + float(i) * 13, 0, 2);
+        ASSERT_EQ(g.DrawString(u"0123456789.-", -1, font, TGPPointF{-300, -900},
+                               TGPSolidBrush(Black)),
+                  Ok);
+    }
+    EXPECT_LT(ResidentKilobytes() - before, 64 * 1024);
 }
 
 TEST_F(TText, EmSizesStopAtWhatAScreenShows) {
@@ -445,6 +505,47 @@ TEST_F(TDrawing, StrokesFarWiderThanTheSurfaceDrawWhatAnyWiderOneDraws) {
                 EXPECT_TRUE(first == Bits);
         }
         EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](std::uint32_t p) { return p == 0xFF0000FFu; }));
+    }
+}
+
+// cairo's fixed point wraps a few million pixels out. A line running on that
+// far draws what the same line ending just past the surface draws, its far
+// cap lost beyond it; one passing far beside the surface draws nothing.
+TEST_F(TDrawing, LinesRunningBillionsOfPixelsOutDrawTheirStretchOverTheSurface) {
+    struct TCase {
+        const char* What;
+        float X1, Y1, X2, Y2;    // the far line
+        float NX1, NY1, NX2, NY2; // the same line, ending past the surface
+    };
+    constexpr float Far = 1 << 30;
+    const TCase cases[] = {
+        {"down a column", 100, -Far, 100, Far, 100, -40, 100, 240},
+        {"along a row", -Far, 60.5f, Far, 60.5f, -40, 60.5f, 240, 60.5f},
+        {"diagonal", -Far, -Far, Far, Far, -40, -40, 240, 240},
+        {"from inside", 80, 30, 80 + Far, 30 + Far, 80, 30, 320, 270},
+        {"ending inside", 20 - Far, 170 + Far, 20, 170, -220, 410, 20, 170},
+        {"far beside", -Far, -Far + 500, Far, Far + 500, 0, 0, 0, 0},
+    };
+    for (const std::int32_t cap : {0, 18, 20}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.What << ", cap " << cap);
+            std::vector<std::uint32_t> near;
+            for (const bool far : {false, true}) {
+                std::fill(Bits.begin(), Bits.end(), White);
+                TGPGraphics g(Buffer());
+                g.SetSmoothingMode(4);
+                TGPPen pen(0xFF0000FF, 5);
+                pen.SetStartCap(cap);
+                pen.SetEndCap(cap);
+                if (far) {
+                    ASSERT_EQ(g.DrawLine(pen, c.X1, c.Y1, c.X2, c.Y2), Ok);
+                } else if (c.NX1 != c.NX2 || c.NY1 != c.NY2) {
+                    ASSERT_EQ(g.DrawLine(pen, c.NX1, c.NY1, c.NX2, c.NY2), Ok);
+                }
+                if (!far) near = Bits;
+            }
+            EXPECT_TRUE(near == Bits) << InkCount() << " pixels inked";
+        }
     }
 }
 
