@@ -220,6 +220,7 @@ TEST(PartialRepaintPaths, RenderAndGrabMatchAFullPaintAfterMoves) {
 // paints the gauge there draws the needle where it goes, which must not make
 // the request forget where the screen still shows it.
 TEST(PartialRepaintPaths, APaintFromAZoneHandlerLeavesNoOldNeedleBehind) {
+    const TFastPathScope dirtyRect(raster::TFastPath::DirtyRect, true);
     const std::vector<std::pair<std::string, std::function<void(TRondex&)>>> paints = {
         {"grab", [](TRondex& g) { g.grab(); }},
         {"render", [](TRondex& g) { RenderOnImage(g); }},
