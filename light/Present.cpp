@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+#include "light/Present.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Device.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace rondex::light {
+
+namespace {
+
+constexpr unsigned AllPaths = 3;
+constexpr std::string_view PathNames[] = {"direct-present", "run-fill"};
+
+std::atomic<unsigned>& OpenPaths() {
+    static std::atomic<unsigned> open{[] {
+        const char* setting = std::getenv("RONDEX_FAST_PATHS");
+        return LightPathsFromSetting(setting ? setting : "");
+    }()};
+    return open;
+}
+
+// A box of the image, as fl_draw_image reads it.
+struct TImagePart {
+    const TBitmap* Image;
+    int Left, Top;
+};
+
+// fl_draw_image wants RGB bytes; the image holds native 0xAARRGGBB words.
+void ImageLine(void* Data, int X, int Y, int W, uchar* Out) {
+    const auto* part = static_cast<const TImagePart*>(Data);
+    const auto* row = part->Image->ScanLine(part->Top + Y) + part->Left + X;
+    for (int i = 0; i < W; ++i, Out += 3) {
+        const std::uint32_t p = row[i];
+        Out[0] = uchar(p >> 16);
+        Out[1] = uchar(p >> 8);
+        Out[2] = uchar(p);
+    }
+}
+
+// Whether the drawable FLTK draws on now takes the image's words as they
+// are: 24 bits of depth kept in 32-bit pixels, red, green and blue where the
+// words hold them, in this machine's byte order. The pad byte above them
+// holds nothing at that depth, so the words' alpha does not matter.
+bool TakesImageWords() {
+    if (!fl_display || !fl_visual || !fl_window || !fl_gc) return false;
+    // A printer or a PostScript file draws through another driver.
+    if (!fl_graphics_driver || fl_graphics_driver->class_name() != Fl_Xlib_Graphics_Driver::class_id)
+        return false;
+    const XVisualInfo& v = *fl_visual;
+    if (v.c_class != TrueColor || v.depth != 24 || v.red_mask != 0xFF0000u || v.green_mask != 0xFF00u ||
+        v.blue_mask != 0xFFu)
+        return false;
+    const std::uint32_t probe = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &probe, 1);
+    if (ImageByteOrder(fl_display) != (first ? LSBFirst : MSBFirst)) return false;
+    int count = 0;
+    bool words = false;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(fl_display, &count)) {
+        for (int i = 0; i < count; ++i)
+            if (formats[i].depth == 24) words = formats[i].bits_per_pixel == 32;
+        XFree(formats);
+    }
+    return words;
+}
+
+bool PresentDirectly(const TBitmap& Image, const TRect& Part, int X, int Y) {
+    // The display's formats do not change while it is open: asked once for
+    // each display and visual FLTK draws with.
+    static const Display* askedDisplay = nullptr;
+    static const XVisualInfo* askedVisual = nullptr;
+    static bool takes = false;
+    if (fl_display != askedDisplay || fl_visual != askedVisual) {
+        askedDisplay = fl_display, askedVisual = fl_visual;
+        takes = TakesImageWords();
+    }
+    if (!takes || !fl_window || !fl_gc || fl_graphics_driver->class_name() != Fl_Xlib_Graphics_Driver::class_id)
+        return false;
+    // The image's own rows, unconverted: Xlib sends the box's part of each.
+    XImage* image = XCreateImage(fl_display, fl_visual->visual, 24, ZPixmap, 0,
+                                 reinterpret_cast<char*>(const_cast<std::uint32_t*>(Image.Bits())),
+                                 unsigned(Image.Width()), unsigned(Image.Height()), 32, Image.Stride());
+    if (!image) return false;
+    const bool fits = image->bits_per_pixel == 32;
+    if (fits)
+        XPutImage(fl_display, fl_window, fl_gc, image, Part.Left, Part.Top, X, Y, unsigned(Part.Width()),
+                  unsigned(Part.Height()));
+    // The pixels are the image's; only the description is freed.
+    image->data = nullptr;
+    XDestroyImage(image);
+    return fits;
+}
+
+} // namespace
+
+bool LightPathOn(TLightPath Path) { return OpenPaths().load(std::memory_order_relaxed) >> unsigned(Path) & 1u; }
+
+void SetLightPathEnabled(TLightPath Path, bool Enabled) {
+    const unsigned bit = 1u << unsigned(Path);
+    if (Enabled)
+        OpenPaths().fetch_or(bit, std::memory_order_relaxed);
+    else
+        OpenPaths().fetch_and(~bit, std::memory_order_relaxed);
+}
+
+unsigned LightPathsFromSetting(std::string_view Setting) {
+    if (Setting.empty() || Setting == "on") return AllPaths;
+    if (Setting == "off") return 0;
+    unsigned open = AllPaths;
+    while (!Setting.empty()) {
+        const std::size_t comma = Setting.find(',');
+        const std::string_view name = Setting.substr(0, comma);
+        for (unsigned i = 0; i < std::size(PathNames); ++i)
+            if (name == PathNames[i]) open &= ~(1u << i);
+        if (comma == std::string_view::npos) break;
+        Setting.remove_prefix(comma + 1);
+    }
+    return open;
+}
+
+bool PresentImage(const TBitmap& Image, const TRect& Part, int X, int Y) {
+    if (Part.IsEmpty() || Part.Left < 0 || Part.Top < 0 || Part.Right > Image.Width() ||
+        Part.Bottom > Image.Height())
+        return false;
+    if (LightPathOn(TLightPath::DirectPresent) && PresentDirectly(Image, Part, X, Y)) return true;
+    TImagePart shown{&Image, Part.Left, Part.Top};
+    fl_draw_image(ImageLine, &shown, X, Y, Part.Width(), Part.Height(), 3);
+    return false;
+}
+
+} // namespace rondex::light
