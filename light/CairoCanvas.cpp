@@ -2,6 +2,7 @@
 #include "light/CairoCanvas.h"
 
 #include "core/ThinLine.h"
+#include "light/Present.h"
 #include "render/Utf8.h"
 
 #include <cairo-ft.h>
@@ -78,6 +79,19 @@ public:
                              GetBValue(Color) / 255.0);
         cairo_set_fill_rule(FCr, CAIRO_FILL_RULE_WINDING);
         cairo_fill(FCr);
+        return true;
+    }
+    // The same pixels as Fill, written into Target (the surface's pixels, no
+    // clip, no transform) without building a path: cairo rasterises every
+    // run's box through its general fill, hundreds of them for a needle's
+    // outline, at a cost of hundreds of instructions per pixel.
+    bool FillInto(TBitmap& Target, TColor Color) {
+        Flush();
+        if (FRects.empty()) return false;
+        const std::uint32_t pixel = 0xFF000000u | std::uint32_t(GetRValue(Color)) << 16 |
+                                    std::uint32_t(GetGValue(Color)) << 8 | GetBValue(Color);
+        for (const TRect& r : FRects)
+            for (std::int32_t y = r.Top; y < r.Bottom; ++y) std::fill_n(Target.ScanLine(y) + r.Left, r.Width(), pixel);
         return true;
     }
     std::size_t Rects() const { return FRects.size(); }
@@ -388,7 +402,16 @@ struct TCairoCanvas::TState {
         Touch(double(R.Left()), double(R.Top()), double(R.Right()), double(R.Bottom()));
     }
     void FillRuns(TRuns& R, TColor Color) {
-        if (!R.Fill(Color)) return;
+        if (!Target.Empty() && LightPathOn(TLightPath::RunFill)) {
+            // Whatever cairo has still to write lands first, and what it
+            // keeps of the surface learns of the change.
+            cairo_surface_flush(Surface);
+            if (!R.FillInto(Target, Color)) return;
+            cairo_surface_mark_dirty_rectangle(Surface, int(R.Left()), int(R.Top()), int(R.Right() - R.Left()),
+                                               int(R.Bottom() - R.Top()));
+        } else if (!R.Fill(Color)) {
+            return;
+        }
         Work->PathPoints += std::int64_t(R.Rects());
         TouchRuns(R);
     }
