@@ -780,7 +780,14 @@ struct TCairoCanvas::TState {
 
 TCairoCanvas::TCairoCanvas(TBitmap& Target) : FState(std::make_unique<TState>(Target)) {}
 
-TCairoCanvas::~TCairoCanvas() = default;
+TCairoCanvas::~TCairoCanvas() {
+    if (!FPiece) return;
+    // The state goes first: its alpha is made whole before the box is taken.
+    FState.reset();
+    const TPiece& piece = *FPiece;
+    for (std::int32_t y = 0; y < piece.Target->Height(); ++y)
+        std::copy_n(piece.Scratch.ScanLine(piece.Y + y) + piece.X, piece.Target->Width(), piece.Target->ScanLine(y));
+}
 
 void TCairoCanvas::SetPenColor(TColor Color) { FState->PenColor = Color; }
 void TCairoCanvas::SetPenWidth(std::int32_t Width) {
@@ -1045,6 +1052,45 @@ std::optional<TPixelBuffer> TCairoCanvas::Pixels() {
 void TCairoCanvas::PixelsChanged() {
     FState->CoveredBy.reset();
     cairo_surface_mark_dirty(FState->Surface);
+}
+
+bool TCairoCanvas::CanDrawKeyed() const { return !FState->Target.Empty() && FState->Target.Scale().Unit(); }
+
+void TCairoCanvas::DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
+    TState& s = *FState;
+    if (Image.Empty() || s.Target.Empty()) return;
+    const std::int64_t x0 = std::max<std::int64_t>(X, 0), y0 = std::max<std::int64_t>(Y, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(X) + Image.Width(), s.W);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t(Y) + Image.Height(), s.H);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Keyed pixels are opaque or left out: copied or skipped, with no cairo
+    // image to set up, and already as opaque as the alpha fix would make them.
+    cairo_surface_flush(s.Surface);
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const std::uint32_t* from = Image.ScanLine(std::int32_t(y - Y)) + (x0 - X);
+        std::uint32_t* to = s.Target.ScanLine(std::int32_t(y)) + x0;
+        for (std::int64_t i = 0; i < x1 - x0; ++i)
+            if (from[i] >> 24) to[i] = from[i];
+    }
+    cairo_surface_mark_dirty_rectangle(s.Surface, int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+    s.CoveredBy.reset();
+}
+
+std::unique_ptr<TCanvas> TCairoCanvas::CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) {
+    // Drawn on a surface whose origin is this one's, a shape lands on the
+    // pixels it would land on here; Target only takes its box of them.
+    if (Target.Empty() || !Target.Scale().Unit() || X < 0 || Y < 0) return nullptr;
+    const std::int64_t w = std::int64_t(X) + Target.Width(), h = std::int64_t(Y) + Target.Height();
+    if (w > std::max(FState->W, 1) || h > std::max(FState->H, 1)) return nullptr;
+    auto piece = std::make_unique<TPiece>();
+    piece->Scratch.SetSize(std::int32_t(w), std::int32_t(h));
+    for (std::int32_t y = 0; y < Target.Height(); ++y)
+        std::copy_n(Target.ScanLine(y), Target.Width(), piece->Scratch.ScanLine(Y + y) + X);
+    piece->Target = &Target, piece->X = X, piece->Y = Y;
+    auto canvas = std::make_unique<TCairoCanvas>(piece->Scratch);
+    canvas->FPiece = std::move(piece);
+    canvas->FState->Work = FState->Work;
+    return canvas;
 }
 
 std::unique_ptr<TCanvas> TCairoCanvas::CanvasFor(TBitmap& Target) {

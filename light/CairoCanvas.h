@@ -62,9 +62,24 @@ public:
     std::optional<TPixelBuffer> Pixels() override;
     void PixelsChanged() override;
     std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) override;
+    // The plain knob's image: drawn at its place on a scratch image that
+    // reaches from this canvas's origin to Target's far corner, and copied
+    // into Target when the canvas made for it goes. Null where that scratch
+    // would be larger than this canvas's own surface.
+    bool CanDrawKeyed() const override;
+    void DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
+    std::unique_ptr<TCanvas> CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) override;
 
 private:
     struct TState;
+    // For a canvas CanvasAt made: the scratch it draws on (before the state,
+    // which outlives it not) and where its box goes.
+    struct TPiece {
+        TBitmap Scratch;
+        TBitmap* Target = nullptr;
+        std::int32_t X = 0, Y = 0;
+    };
+    std::unique_ptr<TPiece> FPiece;
     std::unique_ptr<TState> FState;
 };
 
