@@ -48,7 +48,10 @@ constexpr double kKappa = 0.5522847498;
 // rectangles of one cairo fill, merging neighbours along a row or a column.
 class TRuns final : public TPixelSink {
 public:
-    TRuns(cairo_t* Cr, std::int32_t Width, std::int32_t Height) : FCr(Cr), FW(Width), FH(Height) {}
+    TRuns(cairo_t* Cr, std::int32_t Width, std::int32_t Height) : FCr(Cr), FW(Width), FH(Height) {
+        // A needle's outline is a few hundred runs.
+        FRects.reserve(256);
+    }
 
     void Plot(std::int64_t x, std::int64_t y) override {
         if (FLenX > 0) {
@@ -368,7 +371,10 @@ struct TCairoCanvas::TState {
         ApplyFont();
     }
     ~TState() {
-        FixAlpha();
+        if (OpaqueWhenDone)
+            FixAlpha();
+        else
+            cairo_surface_flush(Surface);
         cairo_destroy(Cr);
         cairo_surface_destroy(Surface);
     }
@@ -420,7 +426,15 @@ struct TCairoCanvas::TState {
         if (DirtyLeft >= DirtyRight || DirtyTop >= DirtyBottom || Target.Empty()) return;
         for (std::int32_t y = DirtyTop; y < DirtyBottom; ++y) {
             std::uint32_t* row = Target.ScanLine(y);
-            for (std::int32_t x = DirtyLeft; x < DirtyRight; ++x) row[x] |= 0xFF000000u;
+            std::int32_t x = DirtyLeft;
+            // Eight at a time, which compilers turn into a few vector ors; a
+            // needle's box is thousands of pixels and this runs every move.
+            for (; x + 8 <= DirtyRight; x += 8) {
+                std::uint32_t* p = row + x;
+                p[0] |= 0xFF000000u, p[1] |= 0xFF000000u, p[2] |= 0xFF000000u, p[3] |= 0xFF000000u;
+                p[4] |= 0xFF000000u, p[5] |= 0xFF000000u, p[6] |= 0xFF000000u, p[7] |= 0xFF000000u;
+            }
+            for (; x < DirtyRight; ++x) row[x] |= 0xFF000000u;
         }
         DirtyLeft = DirtyTop = INT32_MAX;
         DirtyRight = DirtyBottom = INT32_MIN;
@@ -775,10 +789,13 @@ struct TCairoCanvas::TState {
     bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
     TColor FontColor = clBlack;
     std::int32_t Ascent = 0, Descent = 0;
+    bool OpaqueWhenDone = true;
     double AscentF = 0, DescentF = 0, UnderlineOffset = 0, LineThickness = 1;
 };
 
-TCairoCanvas::TCairoCanvas(TBitmap& Target) : FState(std::make_unique<TState>(Target)) {}
+TCairoCanvas::TCairoCanvas(TBitmap& Target, bool OpaqueWhenDone) : FState(std::make_unique<TState>(Target)) {
+    FState->OpaqueWhenDone = OpaqueWhenDone;
+}
 
 TCairoCanvas::~TCairoCanvas() {
     if (!FPiece) return;

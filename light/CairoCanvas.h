@@ -19,7 +19,12 @@ namespace rondex::light {
 class RONDEX_EXPORT TCairoCanvas final : public TCanvas {
 public:
     // Draws on Target, which must outlive the canvas and keep its size.
-    explicit TCairoCanvas(TBitmap& Target);
+    // cairo's 24-bit format leaves the top byte of what it draws undefined;
+    // the canvas makes it 0xFF wherever it drew, when it hands out its pixels
+    // and when it goes. A caller that never reads Target's alpha (it shows
+    // the colours alone, and copies over whatever it shows before drawing
+    // there again) passes false and is spared the second pass.
+    explicit TCairoCanvas(TBitmap& Target, bool OpaqueWhenDone = true);
     ~TCairoCanvas() override;
     TCairoCanvas(const TCairoCanvas&) = delete;
     TCairoCanvas& operator=(const TCairoCanvas&) = delete;

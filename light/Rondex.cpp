@@ -144,7 +144,9 @@ void TRondex::PaintControl(TPaintBox& Sender) {
     try {
         FImage.SetSize(client.Right, client.Bottom);
         {
-            TCairoCanvas canvas(FImage);
+            // Only the colours are shown, and each paint copies the scale
+            // image over its box first: the alpha is never read.
+            TCairoCanvas canvas(FImage, false);
             PaintParts(canvas, client, &part, 1);
         }
         PresentImage(FImage, part, x, y);
