@@ -1071,7 +1071,9 @@ void TCairoCanvas::PixelsChanged() {
     cairo_surface_mark_dirty(FState->Surface);
 }
 
-bool TCairoCanvas::CanDrawKeyed() const { return !FState->Target.Empty() && FState->Target.Scale().Unit(); }
+bool TCairoCanvas::CanDrawKeyed() const {
+    return !FState->Target.Empty() && FState->Target.Scale().Unit() && LightPathOn(TLightPath::KeyedCopy);
+}
 
 void TCairoCanvas::DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
     TState& s = *FState;

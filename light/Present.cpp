@@ -10,13 +10,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace rondex::light {
 
 namespace {
 
-constexpr unsigned AllPaths = 3;
-constexpr std::string_view PathNames[] = {"direct-present", "run-fill"};
+constexpr std::string_view PathNames[] = {"direct-present", "run-fill", "keyed-copy"};
+constexpr unsigned AllPaths = (1u << std::size(PathNames)) - 1;
 
 std::atomic<unsigned>& OpenPaths() {
     static std::atomic<unsigned> open{[] {

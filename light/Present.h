@@ -11,6 +11,9 @@
 //   run-fill        the plain canvas's one-pixel runs (its lines, the
 //                   midpoint ellipse, underlines) written into its pixels,
 //                   in place of a cairo fill of their boxes
+//   keyed-copy      the needle's plain knob drawn once and copied into the
+//                   plain canvas's pixels (TCairoCanvas::CanDrawKeyed), in
+//                   place of stroking and filling it with cairo every paint
 //
 // RONDEX_FAST_PATHS, read once: unset, empty or "on" leaves both on, "off"
 // switches both off, and a comma-separated list switches off the names it
@@ -25,7 +28,7 @@
 
 namespace rondex::light {
 
-enum class TLightPath : unsigned { DirectPresent, RunFill };
+enum class TLightPath : unsigned { DirectPresent, RunFill, KeyedCopy };
 
 // Whether Path may run.
 RONDEX_EXPORT bool LightPathOn(TLightPath Path);
