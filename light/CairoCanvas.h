@@ -77,8 +77,8 @@ public:
 
 private:
     struct TState;
-    // For a canvas CanvasAt made: the scratch it draws on (before the state,
-    // which outlives it not) and where its box goes.
+    // For a canvas CanvasAt made: the scratch it draws on and where its box
+    // goes; declared before the state, which draws on it, so freed after.
     struct TPiece {
         TBitmap Scratch;
         TBitmap* Target = nullptr;
