@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,22 @@ using light::TLightPath;
 
 constexpr TLightPath AllPaths[] = {TLightPath::DirectPresent, TLightPath::RunFill, TLightPath::KeyedCopy};
 
-// Sets every path as told while it lives, and puts them back on after.
+// Sets every path as told while it lives, and puts back what was set before
+// (RONDEX_FAST_PATHS may have switched some off for the whole run).
 class TPathsScope {
 public:
     explicit TPathsScope(bool On) {
-        for (TLightPath p : AllPaths) light::SetLightPathEnabled(p, On);
+        for (std::size_t i = 0; i < std::size(AllPaths); ++i) {
+            FWas[i] = light::LightPathOn(AllPaths[i]);
+            light::SetLightPathEnabled(AllPaths[i], On);
+        }
     }
     ~TPathsScope() {
-        for (TLightPath p : AllPaths) light::SetLightPathEnabled(p, true);
+        for (std::size_t i = 0; i < std::size(AllPaths); ++i) light::SetLightPathEnabled(AllPaths[i], FWas[i]);
     }
+
+private:
+    bool FWas[std::size(AllPaths)] = {};
 };
 
 // What the server holds for the window: its back buffer, which FLTK copies
