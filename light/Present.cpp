@@ -45,15 +45,12 @@ void ImageLine(void* Data, int X, int Y, int W, uchar* Out) {
     }
 }
 
-// Whether the drawable FLTK draws on now takes the image's words as they
-// are: 24 bits of depth kept in 32-bit pixels, red, green and blue where the
-// words hold them, in this machine's byte order. The pad byte above them
+// Whether the display takes the image's words as they are for FLTK's
+// visual: 24 bits of depth kept in 32-bit pixels, red, green and blue where
+// the words hold them, in this machine's byte order. The pad byte above them
 // holds nothing at that depth, so the words' alpha does not matter.
 bool TakesImageWords() {
-    if (!fl_display || !fl_visual || !fl_window || !fl_gc) return false;
-    // A printer or a PostScript file draws through another driver.
-    if (!fl_graphics_driver || fl_graphics_driver->class_name() != Fl_Xlib_Graphics_Driver::class_id)
-        return false;
+    if (!fl_display || !fl_visual) return false;
     const XVisualInfo& v = *fl_visual;
     if (v.c_class != TrueColor || v.depth != 24 || v.red_mask != 0xFF0000u || v.green_mask != 0xFF00u ||
         v.blue_mask != 0xFFu)
@@ -82,7 +79,11 @@ bool PresentDirectly(const TBitmap& Image, const TRect& Part, int X, int Y) {
         askedDisplay = fl_display, askedVisual = fl_visual;
         takes = TakesImageWords();
     }
-    if (!takes || !fl_window || !fl_gc || fl_graphics_driver->class_name() != Fl_Xlib_Graphics_Driver::class_id)
+    // Only plain Xlib drawing on a drawable: a printer or a PostScript file
+    // draws through another driver, and an image surface through one that
+    // moves the origin.
+    if (!takes || !fl_window || !fl_gc || !fl_graphics_driver ||
+        fl_graphics_driver->class_name() != Fl_Xlib_Graphics_Driver::class_id)
         return false;
     // The image's own rows, unconverted: Xlib sends the box's part of each.
     XImage* image = XCreateImage(fl_display, fl_visual->visual, 24, ZPixmap, 0,

@@ -11,6 +11,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Image_Surface.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
@@ -115,9 +116,13 @@ public:
     std::vector<bool> Direct;
 };
 
+// Below 24 bits FLTK dithers what it draws, carrying the error from one
+// image to the next, so that no two runs show the same pixels; nor is there
+// a direct way to compare with.
+bool TrueColour24() { return fl_visual && fl_visual->depth == 24 && fl_visual->c_class == TrueColor; }
+
 TEST(LightFastPaths, TheImageSentAsItIsShowsWhatItsConversionShows) {
-    if (!fl_visual || fl_visual->depth != 24 || fl_visual->c_class != TrueColor)
-        GTEST_SKIP() << "the test display is not 24-bit TrueColor";
+    if (!TrueColour24()) GTEST_SKIP() << "the test display is not 24-bit TrueColor";
     std::array<TBitmap, 2> shown;
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "direct" : "converted");
@@ -125,6 +130,17 @@ TEST(LightFastPaths, TheImageSentAsItIsShowsWhatItsConversionShows) {
         Fl_Double_Window window(173, 131, "present");
         auto* box = new TImageBox(173, 131);
         window.end();
+        // Drawn into an image of the display, as snapshots are, FLTK moves
+        // the origin itself and the image goes the converted way; first
+        // thing in the process, that must not hold the window's own paints
+        // to it.
+        {
+            Fl_Image_Surface surface(box->w(), box->h());
+            surface.set_current();
+            surface.draw(box);
+            Fl_Display_Device::display_device()->set_current();
+        }
+        ASSERT_EQ(box->Direct, std::vector<bool>{false});
         ShowAndSettle(window);
         box->Direct.clear();
         // Boxes that start and end at odd places, two of them at once (FLTK
@@ -143,8 +159,6 @@ TEST(LightFastPaths, TheImageSentAsItIsShowsWhatItsConversionShows) {
         ASSERT_EQ(box->Direct.size(), 3u);
         for (const bool direct : box->Direct) EXPECT_EQ(direct, on);
         shown[on] = ServerPixels(window);
-        // Drawn into an image of the display, as snapshots are, FLTK moves
-        // the origin itself; the image goes the converted way there.
         const TBitmap snapshot = light::ReadWindowPixels(window);
         EXPECT_FALSE(box->Direct.back());
         TBitmap colours = box->Image;
@@ -221,6 +235,7 @@ std::vector<TBitmap> GaugeLife(const TGaugeCase& Case, bool On) {
 }
 
 TEST(LightFastPaths, APlainGaugeShowsTheSamePixelsEitherWay) {
+    if (!TrueColour24()) GTEST_SKIP() << "the test display is not 24-bit TrueColor";
     for (const TGaugeCase& c : GaugeCases) {
         SCOPED_TRACE(c.Name);
         const std::vector<TBitmap> fast = GaugeLife(c, true), slow = GaugeLife(c, false);
