@@ -175,6 +175,10 @@ void BM_LightImageAllocation(benchmark::State& State) {
 // `valgrind --tool=callgrind --toggle-collect='*CountedPaints*'
 // rondex_light_bench --paints plain|aa|floor N` counts N needle moves of one
 // kind and nothing else, so the total divided by N is the cost of one.
+// RONDEX_FAST_PATHS=direct-present counts the same moves shown through
+// fl_draw_image, the way every visual that does not take the image's words
+// goes. The X server's share shows in the same count taken of Xvfb itself,
+// run under callgrind for two values of N.
 int RunCounted(const std::string& Kind, int N) {
     if (Kind == "floor") {
         Fl_Window window(Size, Size);

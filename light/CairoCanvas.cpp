@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "light/CairoCanvas.h"
 
+#include "raster/FastPaths.h"
 #include "raster/ThinLine.h"
 #include "base/Utf8.h"
+#include "light/Present.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -50,7 +52,10 @@ constexpr double kKappa = 0.5522847498;
 // rectangles of one cairo fill, merging neighbours along a row or a column.
 class TRuns final : public TPixelSink {
 public:
-    TRuns(cairo_t* Cr, std::int32_t Width, std::int32_t Height) : FCr(Cr), FW(Width), FH(Height) {}
+    TRuns(cairo_t* Cr, std::int32_t Width, std::int32_t Height) : FCr(Cr), FW(Width), FH(Height) {
+        // A needle's outline is a few hundred runs.
+        FRects.reserve(256);
+    }
 
     void Plot(std::int64_t x, std::int64_t y) override {
         if (FLenX > 0) {
@@ -81,6 +86,19 @@ public:
                              GetBValue(Color) / 255.0);
         cairo_set_fill_rule(FCr, CAIRO_FILL_RULE_WINDING);
         cairo_fill(FCr);
+        return true;
+    }
+    // The same pixels as Fill, written into Target (the surface's pixels, no
+    // clip, no transform) without building a path: cairo rasterises every
+    // run's box through its general fill, hundreds of them for a needle's
+    // outline, at a cost of hundreds of instructions per pixel.
+    bool FillInto(TBitmap& Target, TColor Color) {
+        Flush();
+        if (FRects.empty()) return false;
+        const std::uint32_t pixel = 0xFF000000u | std::uint32_t(GetRValue(Color)) << 16 |
+                                    std::uint32_t(GetGValue(Color)) << 8 | GetBValue(Color);
+        for (const TRect& r : FRects)
+            for (std::int32_t y = r.Top; y < r.Bottom; ++y) std::fill_n(Target.ScanLine(y) + r.Left, r.Width(), pixel);
         return true;
     }
     std::size_t Rects() const { return FRects.size(); }
@@ -357,7 +375,10 @@ struct TCairoCanvas::TState {
         ApplyFont();
     }
     ~TState() {
-        FixAlpha();
+        if (OpaqueWhenDone)
+            FixAlpha();
+        else
+            cairo_surface_flush(Surface);
         cairo_destroy(Cr);
         cairo_surface_destroy(Surface);
     }
@@ -391,7 +412,16 @@ struct TCairoCanvas::TState {
         Touch(double(R.Left()), double(R.Top()), double(R.Right()), double(R.Bottom()));
     }
     void FillRuns(TRuns& R, TColor Color) {
-        if (!R.Fill(Color)) return;
+        if (!Target.Empty() && raster::FastPathOn(raster::TFastPath::RunFill)) {
+            // Whatever cairo has still to write lands first, and what it
+            // keeps of the surface learns of the change.
+            cairo_surface_flush(Surface);
+            if (!R.FillInto(Target, Color)) return;
+            cairo_surface_mark_dirty_rectangle(Surface, int(R.Left()), int(R.Top()), int(R.Right() - R.Left()),
+                                               int(R.Bottom() - R.Top()));
+        } else if (!R.Fill(Color)) {
+            return;
+        }
         Work->PathPoints += std::int64_t(R.Rects());
         TouchRuns(R);
     }
@@ -400,7 +430,15 @@ struct TCairoCanvas::TState {
         if (DirtyLeft >= DirtyRight || DirtyTop >= DirtyBottom || Target.Empty()) return;
         for (std::int32_t y = DirtyTop; y < DirtyBottom; ++y) {
             std::uint32_t* row = Target.ScanLine(y);
-            for (std::int32_t x = DirtyLeft; x < DirtyRight; ++x) row[x] |= 0xFF000000u;
+            std::int32_t x = DirtyLeft;
+            // Eight at a time, which compilers turn into a few vector ors; a
+            // needle's box is thousands of pixels and this runs every move.
+            for (; x + 8 <= DirtyRight; x += 8) {
+                std::uint32_t* p = row + x;
+                p[0] |= 0xFF000000u, p[1] |= 0xFF000000u, p[2] |= 0xFF000000u, p[3] |= 0xFF000000u;
+                p[4] |= 0xFF000000u, p[5] |= 0xFF000000u, p[6] |= 0xFF000000u, p[7] |= 0xFF000000u;
+            }
+            for (; x < DirtyRight; ++x) row[x] |= 0xFF000000u;
         }
         DirtyLeft = DirtyTop = INT32_MAX;
         DirtyRight = DirtyBottom = INT32_MIN;
@@ -755,12 +793,22 @@ struct TCairoCanvas::TState {
     bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
     TColor FontColor = clBlack;
     std::int32_t Ascent = 0, Descent = 0;
+    bool OpaqueWhenDone = true;
     double AscentF = 0, DescentF = 0, UnderlineOffset = 0, LineThickness = 1;
 };
 
-TCairoCanvas::TCairoCanvas(TBitmap& Target) : FState(std::make_unique<TState>(Target)) {}
+TCairoCanvas::TCairoCanvas(TBitmap& Target, bool OpaqueWhenDone) : FState(std::make_unique<TState>(Target)) {
+    FState->OpaqueWhenDone = OpaqueWhenDone;
+}
 
-TCairoCanvas::~TCairoCanvas() = default;
+TCairoCanvas::~TCairoCanvas() {
+    if (!FPiece) return;
+    // The state goes first: its alpha is made whole before the box is taken.
+    FState.reset();
+    const TPiece& piece = *FPiece;
+    for (std::int32_t y = 0; y < piece.Target->Height(); ++y)
+        std::copy_n(piece.Scratch.ScanLine(piece.Y + y) + piece.X, piece.Target->Width(), piece.Target->ScanLine(y));
+}
 
 void TCairoCanvas::SetPenColor(TColor Color) { FState->PenColor = Color; }
 void TCairoCanvas::SetPenWidth(std::int32_t Width) {
@@ -1033,6 +1081,47 @@ std::optional<TPixelBuffer> TCairoCanvas::Pixels() {
 void TCairoCanvas::PixelsChanged() {
     FState->CoveredBy.reset();
     cairo_surface_mark_dirty(FState->Surface);
+}
+
+bool TCairoCanvas::CanDrawKeyed() const {
+    return !FState->Target.Empty() && FState->Target.Scale().Unit() && raster::FastPathOn(raster::TFastPath::KeyedCopy);
+}
+
+void TCairoCanvas::DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) {
+    TState& s = *FState;
+    if (Image.Empty() || s.Target.Empty()) return;
+    const std::int64_t x0 = std::max<std::int64_t>(X, 0), y0 = std::max<std::int64_t>(Y, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t(X) + Image.Width(), s.W);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t(Y) + Image.Height(), s.H);
+    if (x0 >= x1 || y0 >= y1) return;
+    // Keyed pixels are opaque or left out: copied or skipped, with no cairo
+    // image to set up, and already as opaque as the alpha fix would make them.
+    cairo_surface_flush(s.Surface);
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const std::uint32_t* from = Image.ScanLine(std::int32_t(y - Y)) + (x0 - X);
+        std::uint32_t* to = s.Target.ScanLine(std::int32_t(y)) + x0;
+        for (std::int64_t i = 0; i < x1 - x0; ++i)
+            if (from[i] >> 24) to[i] = from[i];
+    }
+    cairo_surface_mark_dirty_rectangle(s.Surface, int(x0), int(y0), int(x1 - x0), int(y1 - y0));
+    s.CoveredBy.reset();
+}
+
+std::unique_ptr<TCanvas> TCairoCanvas::CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) {
+    // Drawn on a surface whose origin is this one's, a shape lands on the
+    // pixels it would land on here; Target only takes its box of them.
+    if (Target.Empty() || !Target.Scale().Unit() || X < 0 || Y < 0) return nullptr;
+    const std::int64_t w = std::int64_t(X) + Target.Width(), h = std::int64_t(Y) + Target.Height();
+    if (w > std::max(FState->W, 1) || h > std::max(FState->H, 1)) return nullptr;
+    auto piece = std::make_unique<TPiece>();
+    piece->Scratch.SetSize(std::int32_t(w), std::int32_t(h));
+    for (std::int32_t y = 0; y < Target.Height(); ++y)
+        std::copy_n(Target.ScanLine(y), Target.Width(), piece->Scratch.ScanLine(Y + y) + X);
+    piece->Target = &Target, piece->X = X, piece->Y = Y;
+    auto canvas = std::make_unique<TCairoCanvas>(piece->Scratch);
+    canvas->FPiece = std::move(piece);
+    canvas->FState->Work = FState->Work;
+    return canvas;
 }
 
 std::unique_ptr<TCanvas> TCairoCanvas::CanvasFor(TBitmap& Target) {

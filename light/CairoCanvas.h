@@ -19,7 +19,12 @@ namespace rondex::light {
 class RONDEX_EXPORT TCairoCanvas final : public TCanvas {
 public:
     // Draws on Target, which must outlive the canvas and keep its size.
-    explicit TCairoCanvas(TBitmap& Target);
+    // cairo's 24-bit format leaves the top byte of what it draws undefined;
+    // the canvas makes it 0xFF wherever it drew, when it hands out its pixels
+    // and when it goes. A caller that never reads Target's alpha (it shows
+    // the colours alone, and copies over whatever it shows before drawing
+    // there again) passes false and is spared the second pass.
+    explicit TCairoCanvas(TBitmap& Target, bool OpaqueWhenDone = true);
     ~TCairoCanvas() override;
     TCairoCanvas(const TCairoCanvas&) = delete;
     TCairoCanvas& operator=(const TCairoCanvas&) = delete;
@@ -63,9 +68,24 @@ public:
     std::optional<TPixelBuffer> Pixels() override;
     void PixelsChanged() override;
     std::unique_ptr<TCanvas> CanvasFor(TBitmap& Target) override;
+    // The plain knob's image: drawn at its place on a scratch image that
+    // reaches from this canvas's origin to Target's far corner, and copied
+    // into Target when the canvas made for it goes. Null where that scratch
+    // would be larger than this canvas's own surface.
+    bool CanDrawKeyed() const override;
+    void DrawKeyed(std::int32_t X, std::int32_t Y, const TBitmap& Image) override;
+    std::unique_ptr<TCanvas> CanvasAt(TBitmap& Target, std::int32_t X, std::int32_t Y) override;
 
 private:
     struct TState;
+    // For a canvas CanvasAt made: the scratch it draws on and where its box
+    // goes; declared before the state, which draws on it, so freed after.
+    struct TPiece {
+        TBitmap Scratch;
+        TBitmap* Target = nullptr;
+        std::int32_t X = 0, Y = 0;
+    };
+    std::unique_ptr<TPiece> FPiece;
     std::unique_ptr<TState> FState;
 };
 

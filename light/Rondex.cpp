@@ -2,6 +2,7 @@
 #include "light/Rondex.h"
 
 #include "light/CairoCanvas.h"
+#include "light/Present.h"
 #include "render/DynamicGDIPlusAPI.h"
 #include "render/LinkedCairo.h"
 
@@ -42,24 +43,6 @@ void ShowDebugMessage(const TCollectionReport& Report) {
 // This edition ships with cairo linked in, so the renderer is always there:
 // bound the first time a gauge asks, and again should anyone have unbound it.
 bool RendererBound() { return GdiPlusLoaded() || BindLinkedRenderer(); }
-
-// A box of the image, as fl_draw_image reads it.
-struct TImagePart {
-    const TBitmap* Image;
-    int Left, Top;
-};
-
-// fl_draw_image wants RGB bytes; the image holds native 0xAARRGGBB words.
-void ImageLine(void* Data, int X, int Y, int W, uchar* Out) {
-    const auto* part = static_cast<const TImagePart*>(Data);
-    const auto* row = part->Image->ScanLine(part->Top + Y) + part->Left + X;
-    for (int i = 0; i < W; ++i, Out += 3) {
-        const std::uint32_t p = row[i];
-        Out[0] = uchar(p >> 16);
-        Out[1] = uchar(p >> 8);
-        Out[2] = uchar(p);
-    }
-}
 
 } // namespace
 
@@ -161,11 +144,12 @@ void TRondex::PaintControl(TPaintBox& Sender) {
     try {
         FImage.SetSize(client.Right, client.Bottom);
         {
-            TCairoCanvas canvas(FImage);
+            // Only the colours are shown, and each paint copies the scale
+            // image over its box first: the alpha is never read.
+            TCairoCanvas canvas(FImage, false);
             PaintParts(canvas, client, &part, 1);
         }
-        TImagePart shown{&FImage, part.Left, part.Top};
-        fl_draw_image(ImageLine, &shown, x, y, w, h, 3);
+        PresentImage(FImage, part, x, y);
     } catch (...) {
     }
 }

@@ -12,7 +12,7 @@ constexpr std::uint32_t All = (1u << FastPathCount) - 1;
 
 constexpr std::string_view Names[FastPathCount] = {
     "polygon-fill", "thin-line", "direct-shapes", "knob-mask",
-    "circle-cover", "keyed-copy", "dirty-rect",
+    "circle-cover", "keyed-copy", "dirty-rect", "direct-present", "run-fill",
 };
 
 std::string_view Trimmed(std::string_view s) {

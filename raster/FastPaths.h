@@ -36,6 +36,12 @@
 //   dirty-rect     a needle move repainting only the boxes it leaves and
 //                  covers, in place of a whole repaint: the core's
 //                  TRondexBase::NeedleChanged, for both editions
+//   direct-present the lightweight edition's image sent to the X drawable
+//                  as it lies in memory, in place of fl_draw_image and its
+//                  conversion to RGB bytes: light/Present.cpp PresentImage
+//   run-fill       the lightweight plain canvas's one-pixel runs written
+//                  into its pixels, in place of a cairo fill of their
+//                  boxes: light/CairoCanvas.cpp
 //
 // The lightweight edition's plain canvas draws its one-pixel lines with the
 // walker of ThinLine.h as its own way of drawing, not in place of a library
@@ -62,8 +68,10 @@ enum class TFastPath : unsigned {
     CircleCover,
     KeyedCopy,
     DirtyRect,
+    DirectPresent,
+    RunFill,
 };
-inline constexpr unsigned FastPathCount = 7;
+inline constexpr unsigned FastPathCount = 9;
 
 // The name RONDEX_FAST_PATHS knows the path by.
 RONDEX_EXPORT std::string_view FastPathName(TFastPath Path);
