@@ -71,6 +71,13 @@ std::string TRondexBase::ReadoutText() {
 void TRondexBase::PaintReadout(TCanvas& Canvas, const TRect& Area, const TDialGeometry& g,
                                const TRect* Parts, int Count, bool Record) {
     const std::string text = ReadoutText();
+    const auto meets = [Parts, Count](const TRect& Box) {
+        return std::any_of(Parts, Parts + Count,
+                           [&Box](const TRect& part) { return !Intersect(part, Box).IsEmpty(); });
+    };
+    // The same text on the same layer lies where it lay: a move that keeps
+    // it and passes elsewhere measures nothing.
+    if (Record && FReadout.Known && text == FReadout.Text && !meets(FReadout.Box)) return;
     const TFont& font = FScale->Font();
     // Measured and drawn as the scale's values are, on the pass this paint
     // draws in.
@@ -103,11 +110,7 @@ void TRondexBase::PaintReadout(TCanvas& Canvas, const TRect& Area, const TDialGe
             line.IsEmpty() ? TRect{} : TRect{Area.Left, line.Top, Area.Right, line.Bottom};
         FReadout = {text, box, band, true};
     }
-    if (box.IsEmpty()) return;
-    if (Parts && std::none_of(Parts, Parts + Count, [&box](const TRect& part) {
-            return !Intersect(part, box).IsEmpty();
-        }))
-        return;
+    if (box.IsEmpty() || (Parts && !meets(box))) return;
     const std::int64_t m = InkMargin(size.H);
     surface->DrawValue(text, Extended(box.Left + m), Extended(box.Top + m));
     if (pixels) Canvas.PixelsChanged();

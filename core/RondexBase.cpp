@@ -349,6 +349,8 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
         }
         FLayerKey = key;
         FLayerValid = true;
+        // The readout is placed anew on a new layer.
+        FReadout.Known = false;
     }
     const TRect area = FramedArea(ClientRect);
     const TDialGeometry g = DialGeometry(area);
