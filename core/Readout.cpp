@@ -121,24 +121,25 @@ TRect TRondexBase::ReadoutReach(const TRect& ClientRect) {
     return ReadoutText() == FReadout.Text ? FReadout.Box : FReadout.Band;
 }
 
-bool TRondexBase::ReadoutChanged(const TNeedle& Needle) {
-    if (FNeedles->Count() == 0 || &FNeedles->Items(0) != &Needle) return false;
-    return !FReadout.Known || ReadoutText() != FReadout.Text;
-}
-
-TNeedleFootprint TRondexBase::WithReadoutBand(const TNeedleFootprint& Footprint) const {
-    TNeedleFootprint f = Footprint;
+void TRondexBase::ReadoutNeedleChanged(const TNeedle& Needle, const TNeedleFootprint& Before) {
+    // Copied before the format handler runs, which may free the needle.
+    TNeedleFootprint f = Needle.FShownFootprint;
+    const bool first = FNeedles->Count() > 0 && &FNeedles->Items(0) == &Needle;
+    if (!first || (FReadout.Known && ReadoutText() == FReadout.Text))
+        return InvalidateNeedleFootprint(Before, f);
+    if (!FReadout.Known) return Invalidate();
+    // The band holds the old text and the new, whatever its width.
     const TRect& band = FReadout.Band;
-    if (band.IsEmpty()) return f;
+    if (band.IsEmpty()) return InvalidateNeedleFootprint(Before, f);
     if (f.Count < TNeedleFootprint::MaxBands + 1) {
         f.Parts[f.Count++] = band;
-        return f;
+    } else {
+        // Every box taken: the last one grows to hold the band too.
+        TRect& last = f.Parts[f.Count - 1];
+        last = {std::min(last.Left, band.Left), std::min(last.Top, band.Top),
+                std::max(last.Right, band.Right), std::max(last.Bottom, band.Bottom)};
     }
-    // Every box taken: the last one grows to hold the band too.
-    TRect& last = f.Parts[f.Count - 1];
-    last = {std::min(last.Left, band.Left), std::min(last.Top, band.Top),
-            std::max(last.Right, band.Right), std::max(last.Bottom, band.Bottom)};
-    return f;
+    InvalidateNeedleFootprint(Before, f);
 }
 
 } // namespace rondex

@@ -418,10 +418,7 @@ void TRondexBase::NeedleChanged(TNeedle& Needle) {
     const TNeedleFootprint before = Needle.FShownFootprint;
     Needle.FShownFootprint =
         Needle.Footprint(FShownArea, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
-    if (FShowReadout && ReadoutChanged(Needle)) {
-        if (!FReadout.Known) return Invalidate();
-        return InvalidateNeedleFootprint(before, WithReadoutBand(Needle.FShownFootprint));
-    }
+    if (FShowReadout) return ReadoutNeedleChanged(Needle, before);
     InvalidateNeedleFootprint(before, Needle.FShownFootprint);
 }
 

@@ -106,7 +106,9 @@ public:
     // radius below the pivot (away from the middle of the arc, where a
     // clBelowCenter caption goes; above the pivot when the caption is there),
     // in the scale's font and the values' colour, its text made as a label's
-    // (Decimals, FormatValue, OnFormatValue) up to its first line break. It
+    // (Decimals, FormatValue, OnFormatValue, which is then asked on every
+    // change of the first needle and every paint of the readout) up to its
+    // first line break. It
     // is moved inside the drawing area near its edges, and left out when it
     // does not fit there whole, as a cut-off number reads as another. It is
     // drawn over the scale and under the needles on every paint; default
@@ -323,10 +325,9 @@ private:
     // Where the next paint's readout may draw: the box shown while the text
     // stays, else the band; the whole client before the first paint.
     TRect ReadoutReach(const TRect& ClientRect);
-    // Whether a change of Needle changes the readout's text.
-    bool ReadoutChanged(const TNeedle& Needle);
-    // Footprint with the readout's band added, for a change that rewrites it.
-    TNeedleFootprint WithReadoutBand(const TNeedleFootprint& Footprint) const;
+    // NeedleChanged's repaint request with the readout on: the readout's band
+    // as well when the change rewrites its text.
+    void ReadoutNeedleChanged(const TNeedle& Needle, const TNeedleFootprint& Before);
 };
 
 // Hands a report of one of a gauge's parts to the gauge's edition, or to the
