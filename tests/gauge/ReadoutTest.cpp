@@ -200,10 +200,24 @@ TEST_P(ReadoutRepaint, AMoveShowsAFullPaintOfTheSameState) {
     EXPECT_TRUE(SamePixels(Shown(gauge), gauge.RenderToImage(Size, Size)));
 }
 
+// A gauge whose frame clock the test moves, so that its frame timer, when it
+// fires, steps nothing.
+class TClockedGauge : public TRondex {
+public:
+    void Frame(Extended Milliseconds) {
+        Now += Milliseconds;
+        AnimationFrame();
+    }
+    Extended Now = 5000;
+
+protected:
+    Extended FrameClock() const override { return Now; }
+};
+
 // Frame by frame the text follows the drawn needle, each frame a partial
 // repaint.
 TEST_P(ReadoutRepaint, AGlidingNeedleRewritesItEveryFrame) {
-    TRondex gauge;
+    TClockedGauge gauge;
     Quiet(gauge);
     gauge.SetUseGDIPlus(GetParam());
     gauge.SetShowReadout(true);
@@ -214,7 +228,7 @@ TEST_P(ReadoutRepaint, AGlidingNeedleRewritesItEveryFrame) {
     for (int frame = 0; frame < 6 && gauge.Needles().Items(0).Moving(); ++frame) {
         SCOPED_TRACE(frame);
         paints.Regions.clear();
-        gauge.AdvanceAnimation(20);
+        gauge.Frame(20);
         ProcessEvents();
         for (const QRegion& r : paints.Regions) EXPECT_NE(r.boundingRect(), gauge.rect());
         ASSERT_TRUE(SamePixels(Shown(gauge), gauge.RenderToImage(Size, Size)));
