@@ -265,6 +265,7 @@ BENCHMARK(BM_AntiAliasedFloorOpaqueImage);
 // of the whole widget into a premultiplied image), plain-rebuild or aa-rebuild
 // (the scale image redrawn and the whole widget painted), plain-picture or
 // aa-picture (the same with a transparent 1024 by 1024 picture on the dial),
+// plain-readout or aa-readout (the partial repaint with the numeric readout on),
 // floor or aa-floor; under
 // QT_SCALE_FACTOR each at that ratio.
 int RunCounted(const std::string& Kind, int N, int Side) {
@@ -313,6 +314,13 @@ int RunCounted(const std::string& Kind, int N, int Side) {
         CountedPaints([&] { gauge.SetPosition(Positions[++i & 1]); gauge.repaint(); }, N);
     else if (how == "render")
         CountedPaints([&] { gauge.SetPosition(Positions[++i & 1]); gauge.render(&target); }, N);
+    else if (how == "readout") {
+        // The same partial repaint with the readout on, whose text each
+        // move rewrites.
+        gauge.SetShowReadout(true);
+        gauge.repaint();
+        CountedPaints([&] { gauge.SetPosition(Positions[++i & 1]); RunUpdate(); }, N);
+    }
     else if (how == "rebuild")
         CountedPaints([&] { gauge.InvalidateGauge(); gauge.repaint(); }, N);
     else if (how == "picture") {

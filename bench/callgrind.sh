@@ -30,7 +30,7 @@ count() {
 }
 
 export QT_QPA_PLATFORM=offscreen
-for kind in floor plain plain-full plain-render aa-floor aa aa-full aa-render; do
+for kind in floor plain plain-full plain-render plain-readout aa-floor aa aa-full aa-render aa-readout; do
     count "Qt $kind 250 px" "$qt" --paints "$kind" "$n"
 done
 for kind in plain plain-full aa aa-full; do

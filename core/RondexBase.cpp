@@ -76,6 +76,12 @@ void TRondexBase::SetInteractive(bool Value) {
     // Nothing of the scale image depends on it.
     if (Store(FInteractive, Value)) InteractiveChanged();
 }
+void TRondexBase::SetShowReadout(bool Value) {
+    // Drawn over the scale image on every paint, never into it.
+    if (!Store(FShowReadout, Value)) return;
+    FReadout = {};
+    Invalidate();
+}
 
 Extended TRondexBase::Position() const {
     return FNeedles->Count() > 0 ? FNeedles->Items(0).Position() : 0;
@@ -272,6 +278,7 @@ void TRondexBase::Paint(TCanvas& Canvas, const TRect& ClientRect) {
     TRect rect = ClientRect;
     TDialGeometry g;
     PaintFramesAndScale(Canvas, rect, g);
+    if (FShowReadout) PaintReadout(Canvas, rect, g, nullptr, 0, false);
     // Later needles cover earlier ones. Count is re-read: drawing runs no user
     // code today, but the loop must stay safe if a needle is freed meanwhile.
     for (std::int32_t i = 0; i < FNeedles->Count(); ++i)
@@ -347,6 +354,8 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
         }
         FLayerKey = key;
         FLayerValid = true;
+        // The readout is placed anew on a new layer.
+        FReadout.Known = false;
     }
     const TRect area = FramedArea(ClientRect);
     const TDialGeometry g = DialGeometry(area);
@@ -361,6 +370,7 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
         const TRect part = Intersect(Parts[i], layer);
         if (!part.IsEmpty()) Canvas.DrawPart(part.Left, part.Top, FLayer, part);
     }
+    if (FShowReadout) PaintReadout(Canvas, area, g, Parts, Count, true);
     // A needle is drawn whole wherever it reaches a part: the anti-aliased
     // renderer would not draw the same pixels on a smaller surface, whose
     // edges it clips against.
@@ -401,7 +411,13 @@ bool TRondexBase::NeedlesWithin(const TRect& ClientRect, const TRect* Parts, int
             !std::all_of(f.begin(), f.end(), covered))
             return false;
     }
-    return true;
+    // The readout, too, is drawn whole wherever it reaches a part.
+    if (!FShowReadout) return true;
+    const TRect reach = ReadoutReach(ClientRect);
+    const bool meets = std::any_of(Parts, Parts + Count, [&reach](const TRect& part) {
+        return !Intersect(part, reach).IsEmpty();
+    });
+    return !meets || covered(reach);
 }
 
 void TRondexBase::NeedleChanged(TNeedle& Needle) {
@@ -418,6 +434,7 @@ void TRondexBase::NeedleChanged(TNeedle& Needle) {
     const TNeedleFootprint before = Needle.FShownFootprint;
     Needle.FShownFootprint =
         Needle.Footprint(FShownArea, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+    if (FShowReadout) return ReadoutNeedleChanged(Needle, before);
     InvalidateNeedleFootprint(before, Needle.FShownFootprint);
 }
 

@@ -102,6 +102,20 @@ public:
     bool Interactive() const { return FInteractive; }
     void SetInteractive(bool Value);
 
+    // Whether the first needle's drawn value is shown as text, half the dial
+    // radius below the pivot (away from the middle of the arc, where a
+    // clBelowCenter caption goes; above the pivot when the caption is there),
+    // in the scale's font and the values' colour, its text made as a label's
+    // (Decimals, FormatValue, OnFormatValue, which is then asked on every
+    // change of the first needle and every paint of the readout) up to its
+    // first line break. It
+    // is moved inside the drawing area near its edges, and left out when it
+    // does not fit there whole, as a cut-off number reads as another. It is
+    // drawn over the scale and under the needles on every paint; default
+    // false.
+    bool ShowReadout() const { return FShowReadout; }
+    void SetShowReadout(bool Value);
+
     TNeedleZoneEvent OnNeedleZoneEnter;
     TNeedleZoneEvent OnNeedleZoneExit;
     // Fired after input has moved the first needle; a position set by the
@@ -296,6 +310,31 @@ private:
     std::unique_ptr<TScale> FScale;
     bool FUseGDIPlus = false;
     bool FInteractive = false;
+
+    // The readout as the last PaintParts placed it: its text, the box of the
+    // pixels it drew (empty when it drew none), and the band across the
+    // drawing area that a text of its font takes at its place, which holds
+    // whatever text comes next. Known once a paint has placed it.
+    struct TReadoutShown {
+        std::string Text;
+        TRect Box, Band;
+        bool Known = false;
+    };
+    TReadoutShown FReadout;
+    bool FShowReadout = false;
+    // Defined in Readout.cpp.
+    std::string ReadoutText();
+    // Places the readout on the drawing area Area of the dial g and draws it
+    // when it meets one of the Count Parts (with Parts null, always);
+    // remembers what it showed when Record.
+    void PaintReadout(TCanvas& Canvas, const TRect& Area, const TDialGeometry& g,
+                      const TRect* Parts, int Count, bool Record);
+    // Where the next paint's readout may draw: the box shown while the text
+    // stays, else the band; the whole client before the first paint.
+    TRect ReadoutReach(const TRect& ClientRect);
+    // NeedleChanged's repaint request with the readout on: the readout's band
+    // as well when the change rewrites its text.
+    void ReadoutNeedleChanged(const TNeedle& Needle, const TNeedleFootprint& Before);
 };
 
 // Hands a report of one of a gauge's parts to the gauge's edition, or to the

@@ -488,7 +488,7 @@ private:
         p.Brush = std::make_unique<TGPSolidBrush>(RendererColor(G, G.AntiAliasedBackground()));
         p.Pen = std::make_unique<TGPPen>(RendererColor(G, S.FColor), float(S.FWidth));
         p.TextBrush = std::make_unique<TGPSolidBrush>(RendererColor(G, S.FFont.Color()));
-        p.Family = MakeFamily(S.FFont.Name());
+        p.Family = MakeFontFamily(S.FFont.Name());
         p.Font = std::make_unique<TGPFont>(p.Family.get(), -float(S.FFont.Height()),
                                            std::int32_t(S.FFont.Style()), 2);
         TAntiAliasedSurface surface(c, pixels, p, G, W, H);
@@ -522,16 +522,6 @@ private:
         if (S.FOptions.Contains(soShowZones)) DrawZones(s);
         MinorTicks(s);
         MajorTicksAndValues(s);
-    }
-
-    static std::unique_ptr<TGPFontFamily> MakeFamily(const std::string& Name) {
-        // A family that is not installed falls back to Arial, and Arial to the
-        // metric-compatible family installed in its place.
-        for (const std::string& name : {Name, std::string("Arial")}) {
-            auto family = std::make_unique<TGPFontFamily>(Utf8ToUtf16(name).c_str());
-            if (family->IsAvailable()) return family;
-        }
-        return std::make_unique<TGPFontFamily>(u"Liberation Sans");
     }
 
     // --- Picture and caption ----------------------------------------------

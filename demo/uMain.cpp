@@ -304,6 +304,7 @@ void TfrmMain::CreateLayout() {
     grpFeatures->setGeometry(592, 400, 213, 106);
     chkSmoothNeedle = MakeCheckBox(grpFeatures, "chkSmoothNeedle",
                                    QStringLiteral("Smooth needle"), false, 10, 20);
+    chkReadout = MakeCheckBox(grpFeatures, "chkReadout", QStringLiteral("Readout"), false, 115, 20);
     chkFormatValues = MakeCheckBox(grpFeatures, "chkFormatValues",
                                    QStringLiteral("Signed values (format hook)"), false, 10, 40);
     chkReadableLabels = MakeCheckBox(grpFeatures, "chkReadableLabels",
@@ -312,6 +313,9 @@ void TfrmMain::CreateLayout() {
                                   QStringLiteral("Interactive (drag, keys)"), false, 10, 80);
     for (QCheckBox* box : {chkSmoothNeedle, chkFormatValues, chkReadableLabels, chkInteractive})
         box->setFixedWidth(190);
+    // Beside the short first row: the group has no room for a fifth.
+    chkSmoothNeedle->setFixedWidth(105);
+    chkReadout->setFixedWidth(90);
 
     // Radio groups and the caption.
     const auto group = [this](const char* name, const char* title, QStringList items, int y,
@@ -637,7 +641,8 @@ void TfrmMain::ConnectHandlers() {
         connect(box, &QCheckBox::toggled, this, [this, box] { chkGeneralClick(box); });
     connect(chkAuto, &QCheckBox::toggled, this, [this] { chkAutoClick(); });
     connect(chkUseGDIPlus, &QCheckBox::toggled, this, [this] { chkUseGDIPlusClick(); });
-    for (QCheckBox* box : {chkSmoothNeedle, chkFormatValues, chkReadableLabels, chkInteractive})
+    for (QCheckBox* box :
+         {chkSmoothNeedle, chkReadout, chkFormatValues, chkReadableLabels, chkInteractive})
         connect(box, &QCheckBox::toggled, this, [this] { chkFeatureClick(); });
     grpNeedleShape->OnClick = [this] { grpNeedleShapeClick(); };
     grpOrientation->OnClick = [this] { grpOrientationClick(); };
@@ -826,6 +831,7 @@ void TfrmMain::chkFeatureClick() {
         options.Exclude(soAutoLabels);
     dg->Scale().SetOptions(options);
     dg->SetInteractive(chkInteractive->isChecked());
+    dg->SetShowReadout(chkReadout->isChecked());
 }
 
 void TfrmMain::dgChange() {

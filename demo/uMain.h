@@ -135,6 +135,7 @@ public:
     // the main gauge starts as it always has.
     QGroupBox* grpFeatures;
     QCheckBox* chkSmoothNeedle;
+    QCheckBox* chkReadout;
     QCheckBox* chkFormatValues;
     QCheckBox* chkReadableLabels;
     QCheckBox* chkInteractive;

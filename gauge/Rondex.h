@@ -122,6 +122,11 @@ class RONDEX_EXPORT TCustomRondex : public QWidget, public TRondexBase {
     /// tick, Page Up and Down a major one, Home and End the range's ends); a
     /// screen reader sees a slider it may set.
     Q_PROPERTY(bool interactive READ interactive WRITE setInteractive NOTIFY interactiveChanged)
+    /// ShowReadout(): the first needle's value as text half the dial radius
+    /// below the pivot (above it with the caption there), in the values'
+    /// font and colour, formatted as the labels are, #decimals and
+    /// OnFormatValue included. Default false.
+    Q_PROPERTY(bool showReadout READ showReadout WRITE setShowReadout NOTIFY showReadoutChanged)
     /// Take the colours of the first needle, its knob, the ticks and the
     /// values' text from the palette (QPalette::ButtonText, on the button
     /// colour of the face) and follow every palette change, so a dark theme
@@ -301,6 +306,8 @@ public:
     void setUseAntiAliasing(bool Value) { SetUseGDIPlus(Value); }
     bool interactive() const { return Interactive(); }
     void setInteractive(bool Value) { SetInteractive(Value); }
+    bool showReadout() const { return ShowReadout(); }
+    void setShowReadout(bool Value) { SetShowReadout(Value); }
     bool followPalette() const { return FFollowPalette; }
     void setFollowPalette(bool Value);
     QColor needleColor() const;
@@ -358,6 +365,7 @@ Q_SIGNALS:
     void parentBackgroundChanged(bool ParentBackground);
     void useAntiAliasingChanged(bool UseAntiAliasing);
     void interactiveChanged(bool Interactive);
+    void showReadoutChanged(bool ShowReadout);
     void followPaletteChanged(bool FollowPalette);
     void needleColorChanged(const QColor& Color);
     void knobColorChanged(const QColor& Color);
@@ -479,7 +487,7 @@ private:
         TBorderStyle BorderStyle = bsNone;
         bool ParentBackground = false, UseAntiAliasing = false, Interactive = false;
         std::int32_t Zone = 0;
-        bool FollowPalette = false;
+        bool FollowPalette = false, ShowReadout = false;
         // -1: no needle.
         TColor NeedleColor = -1, KnobColor = -1;
         TColor MajorTickColor = 0, MinorTickColor = 0, ValueTextColor = 0;

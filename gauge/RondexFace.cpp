@@ -324,6 +324,7 @@ void TCustomRondex::AnnounceChanges() {
         UpdateAccessibility(event);
     });
     Announce(seen.FollowPalette, FFollowPalette, [&] { emit followPaletteChanged(FFollowPalette); });
+    Announce(seen.ShowReadout, ShowReadout(), [&] { emit showReadoutChanged(showReadout()); });
     AnnouncePartColors();
     AnnounceZones();
 }

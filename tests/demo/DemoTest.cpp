@@ -394,8 +394,8 @@ TEST_F(DemoWindow, HidingScaleOrNeedleGreysOutTheirBoxesOnly) {
 TEST_F(DemoWindow, FeatureBoxesSwitchTheMainGaugesOptInFeaturesOnlyAndStartOff) {
     TRondex& g = *w->dg;
     const TNeedle& n = g.Needles().Items(0);
-    QCheckBox* const boxes[] = {w->chkSmoothNeedle, w->chkFormatValues, w->chkReadableLabels,
-                                w->chkInteractive};
+    QCheckBox* const boxes[] = {w->chkSmoothNeedle, w->chkReadout, w->chkFormatValues,
+                                w->chkReadableLabels, w->chkInteractive};
     for (QCheckBox* box : boxes) {
         EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
         EXPECT_EQ(box->parentWidget(), w->grpFeatures);
@@ -405,6 +405,7 @@ TEST_F(DemoWindow, FeatureBoxesSwitchTheMainGaugesOptInFeaturesOnlyAndStartOff) 
         EXPECT_FALSE(g.OnFormatValue);
         EXPECT_FALSE(g.Scale().Options().Contains(soAutoLabels));
         EXPECT_FALSE(g.Interactive());
+        EXPECT_FALSE(g.ShowReadout());
     };
     defaults();
     const TScaleOptions options = g.Scale().Options();
@@ -415,6 +416,7 @@ TEST_F(DemoWindow, FeatureBoxesSwitchTheMainGaugesOptInFeaturesOnlyAndStartOff) 
     EXPECT_EQ(n.AnimationTime(), SmoothNeedleTime);
     EXPECT_EQ(g.Scale().Options(), options | soAutoLabels);
     EXPECT_TRUE(g.Interactive());
+    EXPECT_TRUE(g.ShowReadout());
     // Values above zero carry their sign; the others are as they were.
     EXPECT_EQ(g.ValueText(20, 1), "+" + g.FormatValue(20, 1));
     EXPECT_EQ(g.ValueText(-20, 1), g.FormatValue(-20, 1));
@@ -433,6 +435,7 @@ TEST_F(DemoWindow, FeatureBoxesSwitchTheMainGaugesOptInFeaturesOnlyAndStartOff) 
     // The example gauges keep none of it.
     for (TRondex* other : {w->Rondex1, w->Rondex2, w->Rondex3, w->Rondex4}) {
         EXPECT_FALSE(other->Interactive());
+        EXPECT_FALSE(other->ShowReadout());
         EXPECT_FALSE(other->OnFormatValue);
         EXPECT_EQ(other->Needles().Items(0).AnimationTime(), 0);
         EXPECT_FALSE(other->Scale().Options().Contains(soAutoLabels));

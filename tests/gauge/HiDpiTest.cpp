@@ -110,6 +110,38 @@ TEST_P(HiDpi, NeedleMovesRepaintOnlyTheNeedleAsAFullPaintWould) {
     }
 }
 
+// The readout's row, whose edges land between pixels at a fractional ratio,
+// repaints as a full paint would, under a needle lying across it too.
+TEST_P(HiDpi, MovesThatRewriteTheReadoutRepaintAsAFullPaintWould) {
+    TRondex gauge;
+    Dress(gauge);
+    gauge.SetUseGDIPlus(GetParam());
+    gauge.Scale().SetDecimals(1);
+    gauge.SetShowReadout(true);
+    gauge.resize(W, H);
+    TPaintRegions paints;
+    ASSERT_TRUE(ShowWatched(gauge, paints));
+    const qreal ratio = gauge.devicePixelRatioF();
+    TNeedle& first = gauge.Needles().Items(0);
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"a new text", [&] { gauge.SetPosition(10); }},
+        {"the same text", [&] { gauge.SetPosition(10.02); }},
+        {"a longer one", [&] { gauge.SetPosition(99.9); }},
+        {"across the readout", [&] { first.SetPosition(-16.6); }},
+        {"along it, the same text", [&] { first.SetPosition(-16.62); }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        paints.Regions.clear();
+        step();
+        ProcessEvents();
+        ASSERT_FALSE(paints.Regions.empty());
+        for (const QRegion& r : paints.Regions) EXPECT_NE(r.boundingRect(), gauge.rect());
+        ASSERT_TRUE(SamePixels(Shown(gauge),
+                               gauge.RenderToImage(W, H, ratio).convertToFormat(QImage::Format_RGB32)));
+    }
+}
+
 // A large gauge's moves repaint a region of many bands, whose edges land
 // between pixels at a fractional ratio: each band's pixels still come out as
 // a full paint's.

@@ -101,6 +101,8 @@ TEST(QtFace, EveryPropertyMapsOntoTheGaugeAndNotifiesOncePerChange) {
          [](TRondex& g) { g.SetUseGDIPlus(false); }},
         {"interactive", true, [](const TRondex& g) { return g.Interactive(); },
          [](TRondex& g) { g.SetInteractive(false); }},
+        {"showReadout", true, [](const TRondex& g) { return g.ShowReadout(); },
+         [](TRondex& g) { g.SetShowReadout(false); }},
         {"value", 42.5, [](const TRondex& g) { return g.Position() == 42.5L; },
          [](TRondex& g) { g.SetPosition(0); }},
         {"followPalette", true, [](const TRondex& g) { return g.followPalette(); },
