@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointingDevice>
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
@@ -493,8 +494,9 @@ public:
             break;
         }
         case 6: {
-            QKeyEvent e(QEvent::KeyPress, QtKeys[In.Byte() % std::size(QtKeys)],
-                        In.Byte() & 1 ? Qt::ShiftModifier : Qt::NoModifier);
+            const std::uint8_t key = In.Byte();
+            QKeyEvent e(QEvent::KeyPress, QtKeys[key % std::size(QtKeys)],
+                        key & 0x80 ? Qt::ShiftModifier : Qt::NoModifier);
             QCoreApplication::sendEvent(&g, &e);
             break;
         }
@@ -716,16 +718,22 @@ public:
         Fl::e_x_root = Fl::e_x, Fl::e_y_root = Fl::e_y;
         Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
         Fl::e_state = 0;
+        Fl::e_clicks = 0;
+        // In the order of the Qt edition's.
         switch (kind) {
         case 1: Fl::e_state = FL_BUTTON1; control->handle(FL_PUSH); break;
         case 2: Fl::e_state = FL_BUTTON1; control->handle(FL_DRAG); break;
         case 3: control->handle(FL_RELEASE); break;
         case 4:
+            Fl::e_state = FL_BUTTON1;
+            Fl::e_clicks = 1;
+            control->handle(FL_PUSH);
+            break;
+        case 5:
             Fl::e_dx = 0;
             Fl::e_dy = arg % 100000;
             control->handle(FL_MOUSEWHEEL);
             break;
-        case 5:
         case 6:
             Fl::e_keysym = FltkKeys[unsigned(arg) % std::size(FltkKeys)];
             Fl::e_text = const_cast<char*>("");
@@ -1138,6 +1146,10 @@ const TOp Ops[] = {
             break;
         }
         }
+        // The hook is asked on every rebuild and should answer the same
+        // each time: a new one is a change of the scale, as a user would
+        // make it known.
+        r.G().InvalidateGauge();
     },
     // 78..79: input, and the control switched off
     [](TRun& r) { r.S.Input(r.In); },
@@ -1195,7 +1207,9 @@ void TRun::Step() {
 void QuietQt(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // The offscreen platform with a screen of each ratio, side by side; the
-// file it reads them from is gone once it has.
+// file it reads them from is gone once it has. Qt scales a screen by its
+// logical DPI over 96, as on X11 (the platform's own "dpr" would leave the
+// backing store at ratio 1).
 std::string ScreensFile() {
     const char* dir = std::getenv("TMPDIR");
     const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/rondex-fuzz-screens-" +
@@ -1204,8 +1218,8 @@ std::string ScreensFile() {
     out << "{\"windowFrameMargins\": false, \"screens\": [";
     for (std::size_t i = 0; i < std::size(ScreenRatios); ++i)
         out << (i ? ", " : "") << "{\"name\": \"ratio-" << ScreenRatios[i] << "\", \"x\": "
-            << i * 8000 << ", \"y\": 0, \"width\": 8000, \"height\": 8000, \"dpr\": "
-            << ScreenRatios[i] << "}";
+            << i * 8000 << ", \"y\": 0, \"width\": 8000, \"height\": 8000, \"logicalDpi\": "
+            << 96 * ScreenRatios[i] << ", \"logicalBaseDpi\": 96}";
     out << "]}\n";
     return out ? path : std::string();
 }
@@ -1232,8 +1246,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static int argc = 1;
     static char name[] = "gauge_fuzzer";
     static char* argv[] = {name, nullptr};
-    // Lives to the end of the process, like an application's.
-    static QApplication app(argc, argv);
+    // Lives to the end of the process, like an application's. The input
+    // events' pointing device is made up front, and the application goes
+    // before it at exit, as one on main's stack would.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)QPointingDevice::primaryPointingDevice();
+    std::atexit([] { delete app; });
     if (!screens.empty()) std::remove(screens.c_str());
     // FLTK ends the process on a display it cannot open, so it is tried
     // first; without one the FLTK gauges are not shown.
