@@ -196,6 +196,8 @@ bool HandlerPainted = false;
 // paint, which neither toolkit allows; the operations that would do one
 // do nothing.
 int InFormatHook = 0;
+// Set by a format hook that ran operations, for KnownFault.
+bool HookChanged = false;
 // Checks an input may ask for, besides the one at its end.
 constexpr int MaxChecks = 8;
 int ChecksRun = 0;
@@ -211,11 +213,16 @@ struct TView {
     std::ptrdiff_t Line = 0; // in pixels
     std::uint32_t At(int X, int Y) const { return Bits[Y * Line + X] | 0xFF000000u; }
 };
+// No pixels, for an image that could not be had: nothing to compare.
 TView View(const QImage& Image) {
+    if (Image.isNull()) return {};
     return {reinterpret_cast<const std::uint32_t*>(Image.constBits()), Image.width(),
             Image.height(), Image.bytesPerLine() / 4};
 }
-TView View(const TBitmap& Image) { return {Image.Bits(), Image.Width(), Image.Height(), Image.Width()}; }
+TView View(const TBitmap& Image) {
+    if (Image.Empty()) return {};
+    return {Image.Bits(), Image.Width(), Image.Height(), Image.Width()};
+}
 
 // The band a focus frame is drawn in, in logical pixels: the pixels there
 // are the toolkit's, not the gauge's, and RenderToImage has no focus.
@@ -264,6 +271,10 @@ bool KnownFault(const TCheck& C) {
     // A zone handler that paints: every needle's footprint is recorded
     // before the needle moves.
     if (HandlerPainted) return true;
+    // A format hook that changes the gauge from inside the rebuild it was
+    // asked from: the rebuild then marks its image valid over the change
+    // (the doubt about a paint nested in a rebuild).
+    if (HookChanged) return true;
     // A child gauge's large circles cut off by the child's offset.
     if (C.Child && wideKnob) return true;
     // The parent's background: nothing under a window of its own, stale
@@ -371,6 +382,8 @@ public:
     virtual void PaintFromHandler(int Kind) = 0;
     // RenderToImage at any size and ratio; only its own sanity is checked.
     virtual void Render(std::int32_t W, std::int32_t H, double Ratio) = 0;
+    // A font was changed, as the edition wants a user to make it known.
+    virtual void FontChanged() {}
 };
 
 // A drag, a press and a key press land on the same values in both editions.
@@ -461,10 +474,12 @@ public:
         const qreal other = CheckRatios[In.Byte() % std::size(CheckRatios)];
         if (Painting()) return;
         TFuzzGauge& g = *FGauge;
-        const int w = g.width(), h = g.height();
-        if (w <= 0 || h <= 0) return;
+        // While loading, changes mark nothing stale until the end.
+        if (g.IsLoading()) return;
         if (FOwned) FitWindow();
         ::Settle();
+        const int w = g.width(), h = g.height();
+        if (w <= 0 || h <= 0) return;
         const qreal ratio = g.devicePixelRatioF();
         if (Affordable(w, h, ratio)) {
             const TFocusBand focus = Focus(ratio);
@@ -676,6 +691,7 @@ public:
             break;
         case 2:
             if (FGauge.Control()) FGauge.Control()->CanvasFont().SetHeight(In.Int());
+            FontChanged();
             break;
         case 3:
             FGroupFirst = FGroup != nullptr;
@@ -709,11 +725,11 @@ public:
     void Check(TInput& In) override {
         (void)In.Byte();
         if (Painting()) return;
-        const std::int32_t w = Width(), h = Height();
-        if (!Affordable(w, h, 1)) return;
         if (FltkDisplay && Fl::focus() && Fl::focus() == FGauge.Control()) Fl::focus(nullptr);
         FitWindow();
         RunFltk();
+        const std::int32_t w = Width(), h = Height();
+        if (!Affordable(w, h, 1)) return;
         const TBitmap shown = Shown();
         const TBitmap cached = FGauge.RenderToImage(w, h, 1);
         if (cached.Empty()) return;
@@ -796,6 +812,8 @@ public:
     void Settle() override {
         if (!Painting()) RunFltk();
     }
+    // The edition's fonts are plain fields: a change marks nothing stale.
+    void FontChanged() override { FGauge.InvalidateGauge(); }
     void PaintFromHandler(int Kind) override {
         if (Painting()) return;
         HandlerPainted = true;
@@ -925,12 +943,14 @@ TNeedleZoneEvent MakeHandler(TRun& R, bool Enter) {
     case 0: return nullptr;
     case 1:
         return [run, steps](TObject*, std::int32_t, std::int32_t) {
+            HandlerPainted = true; // it may
             run->Nested(steps);
         };
     case 2:
         // Clears its own event, then goes on using what it captured.
         return [run, gauge, steps, Enter](TObject*, std::int32_t, std::int32_t) {
             (Enter ? gauge->OnNeedleZoneEnter : gauge->OnNeedleZoneExit) = nullptr;
+            HandlerPainted = true; // it may
             run->Nested(steps);
         };
     case 3:
@@ -975,10 +995,10 @@ const TOp Ops[] = {
     },
     [](TRun& r) { r.S.Special(r.In); },
     // 16..19: fonts, the control's or the scale's
-    [](TRun& r) { r.AnyFont().SetHeight(r.In.Int()); },
-    [](TRun& r) { r.AnyFont().SetName(r.In.Text()); },
-    [](TRun& r) { r.AnyFont().SetStyle(TFontStyles(r.In.Byte())); },
-    [](TRun& r) { r.AnyFont().SetColor(r.In.Color()); },
+    [](TRun& r) { r.AnyFont().SetHeight(r.In.Int()), r.S.FontChanged(); },
+    [](TRun& r) { r.AnyFont().SetName(r.In.Text()), r.S.FontChanged(); },
+    [](TRun& r) { r.AnyFont().SetStyle(TFontStyles(r.In.Byte())), r.S.FontChanged(); },
+    [](TRun& r) { r.AnyFont().SetColor(r.In.Color()), r.S.FontChanged(); },
     // 20..35: the scale
     [](TRun& r) { r.Sc().SetAlign(r.In.Enum<TScaleAlignment>(5)); },
     [](TRun& r) { r.Sc().SetAngle(r.In.Int()); },
@@ -1192,6 +1212,7 @@ const TOp Ops[] = {
                     TInHook() { ++InFormatHook; }
                     ~TInHook() { --InFormatHook; }
                 } inHook;
+                HookChanged = true;
                 run->Nested(steps);
                 t += "!";
             };
@@ -1215,7 +1236,10 @@ const TOp Ops[] = {
         (enter ? r.G().OnNeedleZoneEnter : r.G().OnNeedleZoneExit) =
             [s, run, kind, steps](TObject*, std::int32_t, std::int32_t) {
                 s->PaintFromHandler(kind);
-                if (steps) run->Nested(steps);
+                if (steps) {
+                    HandlerPainted = true; // it may
+                    run->Nested(steps);
+                }
             };
     },
     // 81: RenderToImage at any size and ratio
@@ -1350,6 +1374,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     ReportSteps = 0;
     FuzzClock = 0;
     HandlerPainted = false;
+    HookChanged = false;
     ChecksRun = 0;
     while (!in.Done()) run.Step();
     // A last paint of whatever the input left, in both modes, and the
@@ -1359,6 +1384,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         subject->Paint();
         subject->Gauge().SetUseGDIPlus(true);
         subject->Paint();
+        // A user ends what loading began.
+        while (subject->Gauge().IsLoading()) static_cast<TCustomRondex&>(subject->Gauge()).EndLoading();
         subject->Check(in);
     } catch (const std::exception& e) {
         if (!ExpectedReport(e)) std::abort();
