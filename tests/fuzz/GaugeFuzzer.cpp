@@ -283,7 +283,7 @@ bool KnownFault(const TCheck& C) {
     const QWidget* widget = C.Qt ? static_cast<const TCustomRondex*>(&g) : nullptr;
     // A disabled Qt gauge keeps the enabled palette in its scale.
     if (widget && !widget->isEnabled()) return true;
-    // Found here, in no issue yet: the Qt widget leaves its contents
+    // Found by the fuzzer, not fixed yet: the Qt widget leaves its contents
     // margins unpainted, where RenderToImage fills them with the colour.
     if (widget && widget->contentsMargins() != QMargins()) return true;
     // The sunken edge at fractional ratios, and the knob painted over it.
