@@ -9,6 +9,20 @@
 //
 // The opcodes are positions in Ops below; seeds.py writes the seed corpus
 // with the same numbering, so new operations go at the end of both.
+//
+// Every check operation, and the end of every input, runs the pixel oracle:
+// what a shown window holds after the repaints the gauge asked for, what
+// grab() and render() at a ratio give, and a paint on an image must each be
+// RenderToImage's pixels at the same size and ratio, and the cached scale
+// must draw what a rebuild draws. The Qt windows open on screens of ratio 1,
+// 1.25, 1.5, 2 and 3 of the offscreen platform, the FLTK ones on the X
+// display when there is one; a gauge is a window of its own or a child at an
+// offset in one. A difference aborts with the box and the count of the
+// pixels that differ.
+// For the back buffer of a shown FLTK window, which FLTK keeps among its
+// internals.
+#define FL_INTERNALS
+
 #include "gauge/QtCanvas.h"
 #include "gauge/Rondex.h"
 #include "light/CairoCanvas.h"
@@ -16,7 +30,17 @@
 #include "render/DynamicGDIPlusOBJ.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QFocusEvent>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointingDevice>
+#include <QScreen>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +49,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <unistd.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+// Last: Xlib's macros would rename parts of Qt's headers.
+#include <FL/x.H>
+#undef None
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef Bool
+#undef Status
+#undef Expose
+#undef Unsorted
 
 namespace {
 
@@ -128,6 +169,189 @@ private:
     std::size_t FPos = 0;
 };
 
+// --- The pixel oracle -------------------------------------------------------
+
+// The screens' ratios, in the order the offscreen platform lists them.
+constexpr qreal ScreenRatios[] = {1, 1.25, 1.5, 2, 3};
+// The ratios render() and RenderToImage are asked for; a check reads one.
+constexpr qreal CheckRatios[] = {2, 1.25, 1.5, 3, 1, 1.75};
+
+// Beyond this many device pixels an image is left unchecked: the fuzzer
+// spends its time on settings, not on comparing large images.
+constexpr double CheckedPixels = 1 << 19;
+bool Affordable(int W, int H, qreal Ratio) {
+    return W > 0 && H > 0 && double(W) * H * Ratio * Ratio <= CheckedPixels;
+}
+
+// The fuzzer's clock for the needles' frames: a frame moves them by the
+// time the input says has passed, not by what the machine took.
+Extended FuzzClock = 0;
+// RONDEX_FUZZ_PLANT=forget-old-footprint makes the fuzzer's gauges forget
+// where a needle was shown when it moves, the fault the oracle must see.
+bool PlantForgetOldFootprint = false;
+// Set by a zone handler that paints the gauge, for KnownFault.
+bool HandlerPainted = false;
+// While a format hook runs operations: the scale is being rebuilt, in a
+// paint, and a paint or the event loop from there is a paint inside a
+// paint, which neither toolkit allows; the operations that would do one
+// do nothing.
+int InFormatHook = 0;
+// Set by a format hook that ran operations, for KnownFault.
+bool HookChanged = false;
+// Checks an input may ask for, besides the one at its end.
+constexpr int MaxChecks = 8;
+int ChecksRun = 0;
+bool Painting() { return InFormatHook > 0; }
+// What the replay wants: every difference counted, none ending the process.
+bool KeepGoing = false;
+int Mismatches = 0;
+
+// RGB32 pixels, alpha ignored.
+struct TView {
+    const std::uint32_t* Bits = nullptr;
+    int W = 0, H = 0;
+    std::ptrdiff_t Line = 0; // in pixels
+    std::uint32_t At(int X, int Y) const { return Bits[Y * Line + X] | 0xFF000000u; }
+};
+// No pixels, for an image that could not be had: nothing to compare.
+TView View(const QImage& Image) {
+    if (Image.isNull()) return {};
+    return {reinterpret_cast<const std::uint32_t*>(Image.constBits()), Image.width(),
+            Image.height(), Image.bytesPerLine() / 4};
+}
+TView View(const TBitmap& Image) {
+    if (Image.Empty()) return {};
+    return {Image.Bits(), Image.Width(), Image.Height(), Image.Width()};
+}
+
+// The band a focus frame is drawn in, in logical pixels: the pixels there
+// are the toolkit's, not the gauge's, and RenderToImage has no focus.
+struct TFocusBand {
+    bool On = false;
+    TRect Outer;
+    qreal Ratio = 1;
+    bool Covers(int X, int Y) const {
+        if (!On) return false;
+        const qreal x = X / Ratio, y = Y / Ratio;
+        const auto inside = [&](int Inset) {
+            return x >= Outer.Left + Inset && x < Outer.Right - Inset && y >= Outer.Top + Inset &&
+                   y < Outer.Bottom - Inset;
+        };
+        return inside(-2) && !inside(6);
+    }
+};
+
+// What a check knows of the gauge it compared, for KnownFault.
+struct TCheck {
+    const char* What;
+    TRondexBase& Gauge;
+    bool Qt;
+    bool Child;
+    qreal Ratio;
+};
+
+// The faults the oracle is known to find until their fixes are merged, one
+// condition each, so that a fuzzing run goes past them to new ones. Only
+// with RONDEX_FUZZ_SKIP_KNOWN=1; the corpus replay never steers, so the
+// seeds of these faults fail it until they are fixed.
+// TODO(merge): delete with the fixes of the faults it names.
+bool SkipKnown = false;
+bool KnownFault(const TCheck& C) {
+    if (!SkipKnown) return false;
+    const TRondexBase& g = C.Gauge;
+    const TScale& sc = g.Scale();
+    bool wideKnob = false, shortArrow = false, knobs = false;
+    for (int i = 0; i < g.Needles().Count(); ++i) {
+        const TNeedle& n = g.Needles().Items(i);
+        const std::int64_t reach = std::int64_t(n.Center().Radius()) + n.Width();
+        wideKnob |= reach > 150 || n.Width() > 150;
+        shortArrow |= n.AdjustLength() < 0 || n.Width() >= 8;
+        knobs |= n.Center().Visible();
+    }
+    // A zone handler that paints: every needle's footprint is recorded
+    // before the needle moves.
+    if (HandlerPainted) return true;
+    // A format hook that changes the gauge from inside the rebuild it was
+    // asked from: the rebuild then marks its image valid over the change
+    // (the doubt about a paint nested in a rebuild).
+    if (HookChanged) return true;
+    // A child gauge's large circles cut off by the child's offset.
+    if (C.Child && wideKnob) return true;
+    // The parent's background: nothing under a window of its own, stale
+    // after a render at another ratio.
+    if (C.Qt && g.HasParentBackground()) return true;
+    const QWidget* widget = C.Qt ? static_cast<const TCustomRondex*>(&g) : nullptr;
+    // A disabled Qt gauge keeps the enabled palette in its scale.
+    if (widget && !widget->isEnabled()) return true;
+    // Found by the fuzzer, not fixed yet: the Qt widget leaves its contents
+    // margins unpainted, where RenderToImage fills them with the colour.
+    if (widget && widget->contentsMargins() != QMargins()) return true;
+    // The sunken edge at fractional ratios, and the knob painted over it.
+    if (C.Qt && g.BorderStyle() == bsSingle) return true;
+    // Cairo's fixed point wraps on lines of some 2^31 pixels.
+    if (sc.Width() > (1 << 24)) return true;
+    // The in-place outline of a child's arrow chosen by the window's bounds.
+    if (C.Qt && C.Child && !g.AntiAliased()) return true;
+    // Anti-aliased arrowheads of short, negative or wide needles left
+    // behind, and the plain arrows' missing pixel.
+    if (shortArrow) return true;
+    // The caption under a knob that grows onto it, with soAutoLabels.
+    if (sc.Options().Contains(soAutoLabels) && knobs) return true;
+    return false;
+}
+
+// Compares Got with Want, RenderToImage's; a difference aborts with the
+// box of the pixels that differ and their count.
+void Compare(const TCheck& C, const TView& Got, const TView& Want, const TFocusBand& Focus = {}) {
+    if (!Got.Bits || !Want.Bits) return;
+    int count = 0, left = 0, top = 0, right = -1, bottom = -1;
+    if (Got.W != Want.W || Got.H != Want.H) {
+        count = -1;
+    } else {
+        for (int y = 0; y < Got.H; ++y)
+            for (int x = 0; x < Got.W; ++x) {
+                if (Got.At(x, y) == Want.At(x, y) || Focus.Covers(x, y)) continue;
+                if (count++ == 0) left = right = x, top = bottom = y;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    }
+    if (count == 0 || KnownFault(C)) return;
+    ++Mismatches;
+    if (PlantForgetOldFootprint) {
+        std::fprintf(stderr, "oracle: the planted fault shows in the %s\n", C.What);
+        return;
+    }
+    if (count < 0)
+        std::fprintf(stderr, "oracle: %s of the %s gauge: %dx%d, RenderToImage %dx%d at ratio %g\n",
+                     C.What, C.Qt ? "Qt" : "FLTK", Got.W, Got.H, Want.W, Want.H, double(C.Ratio));
+    else
+        std::fprintf(stderr,
+                     "oracle: %s of the %s %s gauge differ from RenderToImage at ratio %g: "
+                     "%d pixels in the box (%d, %d)-(%d, %d) of %dx%d\n",
+                     C.What, C.Qt ? "Qt" : "FLTK", C.Child ? "child" : "top-level", double(C.Ratio),
+                     count, left, top, right + 1, bottom + 1, Got.W, Got.H);
+    if (!KeepGoing) std::abort();
+}
+
+// Lets posted updates, paints and timers run.
+void Settle() {
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Whether FLTK has a display to open windows on.
+bool FltkDisplay = false;
+
+void RunFltk() {
+    if (!FltkDisplay) return;
+    for (int i = 0; i < 3; ++i) Fl::check();
+    Fl::flush();
+    if (fl_display) XSync(fl_display, False);
+}
+
 // --- The two editions behind one face ---------------------------------------
 
 class TSubject {
@@ -142,24 +366,63 @@ public:
     // What only one edition has: loading, hints, parent background, the
     // control's alignment.
     virtual void Special(TInput& In) = 0;
+    // Shows the gauge in a window (on the screen the input picks, at the
+    // offset it picks for a child), or hides that window.
+    virtual void Show(TInput& In) = 0;
+    // The pixel oracle.
+    virtual void Check(TInput& In) = 0;
+    // A pointer, wheel, key or focus event as the toolkit would deliver it.
+    virtual void Input(TInput& In) = 0;
+    virtual void SetEnabled(bool Value) = 0;
+    // A frame of the needles' motion, as the frame timer runs it.
+    virtual void Frame() = 0;
+    // Lets the toolkit run what is pending: repaints, frames.
+    virtual void Settle() = 0;
+    // A paint from inside one of the gauge's own events.
+    virtual void PaintFromHandler(int Kind) = 0;
+    // RenderToImage at any size and ratio; only its own sanity is checked.
+    virtual void Render(std::int32_t W, std::int32_t H, double Ratio) = 0;
+    // A font was changed, as the edition wants a user to make it known.
+    virtual void FontChanged() {}
+};
+
+// A drag, a press and a key press land on the same values in both editions.
+constexpr int QtKeys[] = {Qt::Key_Left,   Qt::Key_Right, Qt::Key_Up,  Qt::Key_Down,
+                          Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,
+                          Qt::Key_Tab,    Qt::Key_Space};
+constexpr int FltkKeys[] = {FL_Left, FL_Right, FL_Up, FL_Down, FL_Page_Up, FL_Page_Down,
+                            FL_Home, FL_End,   FL_Tab, ' '};
+
+// The Qt gauge, with the fuzzer's clock.
+class TFuzzGauge final : public TRondex {
+public:
+    explicit TFuzzGauge(QWidget* Owner = nullptr) : TRondex(Owner) {}
+    using TCustomRondex::AnimationFrame;
+
+protected:
+    Extended FrameClock() const override { return FuzzClock; }
+    void InvalidateNeedleFootprint(const TNeedleFootprint& Before,
+                                   const TNeedleFootprint& After) override {
+        TCustomRondex::InvalidateNeedleFootprint(PlantForgetOldFootprint ? After : Before, After);
+    }
 };
 
 class TQtSubject final : public TSubject {
 public:
     // On an owner the gauge starts as one read from a stored form would.
     explicit TQtSubject(bool Owned) : FOwned(Owned) {
-        FGauge = Owned ? new TRondex(&FParent) : new TRondex;
+        FGauge = Owned ? new TFuzzGauge(&FParent) : new TFuzzGauge;
     }
     ~TQtSubject() override {
         if (!FOwned) delete FGauge;
     }
-    TRondex& Widget() { return *FGauge; }
     TRondexBase& Gauge() override { return *FGauge; }
     TFont& ControlFont() override { return FGauge->Font(); }
     void SetColor(TColor Value) override { FGauge->SetColor(Value); }
     void SetCaption(const std::string& Value) override { FGauge->SetCaption(Value); }
     void Resize(std::int32_t W, std::int32_t H) override { FGauge->resize(W, H); }
     void Paint() override {
+        if (Painting()) return;
         const QSize size = FGauge->size();
         if (size.isEmpty()) return;
         QImage image(size, QImage::Format_RGB32);
@@ -172,15 +435,208 @@ public:
         case 1: FGauge->EndLoading(); break;
         case 2: FGauge->SetParentBackground(In.Byte() & 1); break;
         case 3: FGauge->SetHint(In.Text()); break;
-        case 4: FGauge->setContentsMargins(In.Int() % 3000, In.Int() % 3000, In.Int() % 3000, In.Int() % 3000); break;
-        case 5: FGauge->setFont(QFont(QString::fromStdString(In.Text()), In.Int() % 5000)); break;
+        case 4: {
+            // Read in order: the order a call evaluates its arguments in is
+            // the compiler's, and an input must replay alike under each.
+            const int left = In.Int() % 3000, top = In.Int() % 3000;
+            const int right = In.Int() % 3000, bottom = In.Int() % 3000;
+            FGauge->setContentsMargins(left, top, right, bottom);
+            break;
+        }
+        case 5: {
+            const QString family = QString::fromStdString(In.Text());
+            FGauge->setFont(QFont(family, In.Int() % 5000));
+            break;
+        }
+        }
+    }
+    void Show(TInput& In) override {
+        const std::uint8_t screen = In.Byte(), offset = In.Byte();
+        if (Painting()) return;
+        QWidget& window = Window();
+        if (screen == 0xFF) {
+            window.hide();
+            return;
+        }
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.isEmpty()) return;
+        QScreen* on = screens[screen % screens.size()];
+        // Offsets of four logical pixels land on whole device pixels at
+        // every ratio, where a child's pixels can be a render's.
+        if (FOwned) FGauge->move(4 * (offset & 15), 4 * (offset >> 4));
+        window.setScreen(on);
+        window.move(on->geometry().topLeft() + QPoint(16, 16));
+        FitWindow();
+        window.show();
+        ::Settle();
+    }
+    void Check(TInput& In) override {
+        const qreal other = CheckRatios[In.Byte() % std::size(CheckRatios)];
+        if (Painting()) return;
+        TFuzzGauge& g = *FGauge;
+        // While loading, changes mark nothing stale until the end.
+        if (g.IsLoading()) return;
+        if (FOwned) FitWindow();
+        ::Settle();
+        const int w = g.width(), h = g.height();
+        if (w <= 0 || h <= 0) return;
+        const qreal ratio = g.devicePixelRatioF();
+        if (Affordable(w, h, ratio)) {
+            const TFocusBand focus = Focus(ratio);
+            const QImage shown = Shown();
+            const QImage cached = Rendered(w, h, ratio);
+            if (cached.isNull()) return;
+            Compare(At("shown pixels"), View(shown), View(cached), focus);
+            g.InvalidateGauge();
+            const QImage rebuilt = Rendered(w, h, ratio);
+            Compare(At("cached scale"), View(cached), View(rebuilt));
+            const QImage grabbed = g.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            Compare(At("grab()"), View(grabbed), View(rebuilt), focus);
+            ::Settle();
+            Compare(At("shown pixels after a whole repaint"), View(Shown()), View(rebuilt), focus);
+        }
+        if (Affordable(w, h, other)) {
+            QImage target(int(std::round(w * other)), int(std::round(h * other)), QImage::Format_RGB32);
+            target.setDevicePixelRatio(other);
+            target.fill(0);
+            g.render(&target);
+            const QImage want = Rendered(w, h, other);
+            TCheck c = At("render() at a ratio");
+            c.Ratio = other;
+            if (!want.isNull()) Compare(c, View(target), View(want), Focus(other));
+        }
+    }
+    void Input(TInput& In) override {
+        TFuzzGauge& g = *FGauge;
+        const int kind = In.Byte() % 8;
+        const int x = In.Int() % 4096, y = In.Int() % 4096;
+        const QPointF at(x, y);
+        const QPointF global = g.mapToGlobal(at);
+        if (Painting()) return;
+        switch (kind) {
+        case 0: g.SetInteractive(In.Byte() & 1); break;
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
+            static constexpr QEvent::Type Types[] = {QEvent::MouseButtonPress, QEvent::MouseMove,
+                                                     QEvent::MouseButtonRelease,
+                                                     QEvent::MouseButtonDblClick};
+            const QEvent::Type type = Types[kind - 1];
+            const Qt::MouseButton button = In.Byte() & 1 ? Qt::LeftButton : Qt::RightButton;
+            QMouseEvent e(type, at, global, type == QEvent::MouseMove ? Qt::NoButton : button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(&g, &e);
+            break;
+        }
+        case 5: {
+            QWheelEvent e(at, global, QPoint(), QPoint(0, In.Int() % 100000), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(&g, &e);
+            break;
+        }
+        case 6: {
+            const std::uint8_t key = In.Byte();
+            QKeyEvent e(QEvent::KeyPress, QtKeys[key % std::size(QtKeys)],
+                        key & 0x80 ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::sendEvent(&g, &e);
+            break;
+        }
+        case 7:
+            if (In.Byte() & 1)
+                g.setFocus(Qt::OtherFocusReason);
+            else
+                g.clearFocus();
+            break;
+        }
+    }
+    void SetEnabled(bool Value) override { FGauge->setEnabled(Value); }
+    void Frame() override { FGauge->AnimationFrame(); }
+    void Settle() override {
+        if (!Painting()) ::Settle();
+    }
+    void PaintFromHandler(int Kind) override {
+        if (Painting()) return;
+        HandlerPainted = true;
+        switch (Kind % 4) {
+        case 0: (void)FGauge->grab(); break;
+        case 1: ::Settle(); break;
+        case 2: Paint(); break;
+        case 3: (void)FGauge->RenderToImage(FGauge->width(), FGauge->height(), FGauge->devicePixelRatioF()); break;
+        }
+    }
+    void Render(std::int32_t W, std::int32_t H, double Ratio) override {
+        if (Painting() || !Affordable(W, H, std::isfinite(Ratio) ? std::min(std::abs(Ratio), 8.0) : 1)) return;
+        const QImage image = FGauge->RenderToImage(W, H, Ratio);
+        if (image.isNull()) return;
+        if (image.width() != int(std::round(W * Ratio)) || image.height() != int(std::round(H * Ratio))) {
+            std::fprintf(stderr, "RenderToImage(%d, %d, %g) made %dx%d\n", W, H, Ratio, image.width(),
+                         image.height());
+            std::abort();
         }
     }
 
 private:
+    QWidget& Window() { return FOwned ? FParent : *FGauge; }
+    // Room for the child in its window.
+    void FitWindow() {
+        if (!FOwned) return;
+        const QRect g = FGauge->geometry();
+        const int w = std::clamp(g.right() + 5, 16, 2500), h = std::clamp(g.bottom() + 5, 16, 2500);
+        if (FParent.size() != QSize(w, h)) FParent.resize(w, h);
+    }
+    TCheck At(const char* What) {
+        return {What, *FGauge, true, FOwned, FGauge->devicePixelRatioF()};
+    }
+    QImage Rendered(int W, int H, qreal Ratio) {
+        return FGauge->RenderToImage(W, H, Ratio).convertToFormat(QImage::Format_RGB32);
+    }
+    // The focus frame's band, in the gauge's logical pixels.
+    TFocusBand Focus(qreal Ratio) {
+        TFocusBand band;
+        band.On = FGauge->Interactive() && FGauge->hasFocus();
+        const QRect c = FGauge->contentsRect();
+        band.Outer = DrawingArea(*FGauge, {c.left(), c.top(), c.left() + c.width(), c.top() + c.height()});
+        band.Ratio = Ratio;
+        return band;
+    }
+    // The gauge's pixels in its window's backing store; null while the
+    // window is not on a screen, or the gauge not wholly inside it.
+    QImage Shown() {
+        QWidget& window = Window();
+        if (!window.isVisible() || !FGauge->isVisible()) return {};
+        QWindow* handle = window.windowHandle();
+        QBackingStore* store = window.backingStore();
+        if (!handle || !handle->isExposed() || !store) return {};
+        QPaintDevice* device = store->paintDevice();
+        if (!device || device->devType() != QInternal::Image) return {};
+        const QImage& pixels = *static_cast<QImage*>(device);
+        const qreal r = pixels.devicePixelRatio();
+        const QPoint at = FGauge->mapTo(&window, QPoint(0, 0));
+        const QRect box(int(std::round(at.x() * r)), int(std::round(at.y() * r)),
+                        int(std::round(FGauge->width() * r)), int(std::round(FGauge->height() * r)));
+        if (!pixels.rect().contains(box)) return {};
+        return pixels.copy(box).convertToFormat(QImage::Format_RGB32);
+    }
+
     QWidget FParent;
     bool FOwned = false;
-    TRondex* FGauge = nullptr;
+    TFuzzGauge* FGauge = nullptr;
+};
+
+// The lightweight gauge, with the fuzzer's clock.
+class TFuzzLightGauge final : public light::TRondex {
+public:
+    explicit TFuzzLightGauge(Fl_Group* Parent) : light::TRondex(Parent) {}
+    using light::TRondex::AnimationFrame;
+
+protected:
+    Extended FrameClock() const override { return FuzzClock; }
+    void InvalidateNeedleFootprint(const TNeedleFootprint& Before,
+                                   const TNeedleFootprint& After) override {
+        TRondexBase::InvalidateNeedleFootprint(PlantForgetOldFootprint ? After : Before, After);
+    }
 };
 
 class TLightSubject final : public TSubject {
@@ -192,7 +648,8 @@ public:
     }
     ~TLightSubject() override {
         // The group frees the control before or after the gauge, as a
-        // window would; the input decides which (see Special).
+        // window would; the input decides which (see Special). Either takes
+        // itself off the window, which goes last.
         if (FGroupFirst) FGroup.reset();
     }
     TRondexBase& Gauge() override { return FGauge; }
@@ -202,7 +659,11 @@ public:
     void SetColor(TColor Value) override {
         if (FGauge.Control()) FGauge.Control()->SetColor(Value);
     }
-    void SetCaption(const std::string& Value) override { FGauge.Scale().SetCaption(Value); }
+    void SetCaption(const std::string& Value) override {
+        // A plain field of the scale: the user makes the change known.
+        FGauge.Scale().SetCaption(Value);
+        FGauge.InvalidateGauge();
+    }
     void Resize(std::int32_t W, std::int32_t H) override {
         if (FGauge.Control()) FGauge.Control()->size(W, H);
         FW = W, FH = H;
@@ -210,8 +671,8 @@ public:
     void Paint() override {
         // What the control's draw() does, on an image of our own: no
         // display is needed.
-        const std::int32_t w = FGauge.Control() ? FGauge.Control()->Width() : std::max(FW, 0);
-        const std::int32_t h = FGauge.Control() ? FGauge.Control()->Height() : std::max(FH, 0);
+        if (Painting()) return;
+        const std::int32_t w = Width(), h = Height();
         if (w <= 0 || h <= 0) return;
         FImage.SetSize(w, h);
         light::TCairoCanvas canvas(FImage);
@@ -223,20 +684,205 @@ public:
             if (FGauge.Control()) FGauge.Control()->SetAlign(In.Enum<light::TControlAlign>(2));
             break;
         case 1:
-            if (FGroup) FGroup->size(In.Size(), In.Size());
+            if (FGroup) {
+                const std::int32_t w = In.Size();
+                FGroup->size(w, In.Size());
+            }
             break;
         case 2:
             if (FGauge.Control()) FGauge.Control()->CanvasFont().SetHeight(In.Int());
+            FontChanged();
             break;
         case 3:
             FGroupFirst = FGroup != nullptr;
             break;
         }
     }
+    void Show(TInput& In) override {
+        const std::uint8_t how = In.Byte(), offset = In.Byte();
+        if (!FltkDisplay || Painting()) return;
+        if (how == 0xFF) {
+            if (FWindow) FWindow->hide();
+            return;
+        }
+        light::TPaintBox* control = FGauge.Control();
+        if (!control) return;
+        if (!FWindow) {
+            FWindow = std::make_unique<Fl_Double_Window>(0, 0, 300, 300, "rondex fuzz");
+            FWindow->end();
+            // A child in a group, or the window's own.
+            if (FGroup)
+                FWindow->add(FGroup.get());
+            else
+                FWindow->add(control);
+        }
+        control->position(4 * (offset & 15), 4 * (offset >> 4));
+        FitWindow();
+        FWindow->show();
+        for (int i = 0; i < 200 && !OnScreen(); ++i) Fl::wait(0.005);
+        RunFltk();
+    }
+    void Check(TInput& In) override {
+        (void)In.Byte();
+        if (Painting()) return;
+        if (FltkDisplay && Fl::focus() && Fl::focus() == FGauge.Control()) Fl::focus(nullptr);
+        FitWindow();
+        RunFltk();
+        const std::int32_t w = Width(), h = Height();
+        if (!Affordable(w, h, 1)) return;
+        const TBitmap shown = Shown();
+        const TBitmap cached = FGauge.RenderToImage(w, h, 1);
+        if (cached.Empty()) return;
+        Compare(At("shown pixels"), View(shown), View(cached));
+        FGauge.InvalidateGauge();
+        const TBitmap rebuilt = FGauge.RenderToImage(w, h, 1);
+        Compare(At("cached scale"), View(cached), View(rebuilt));
+        try {
+            Paint();
+            Compare(At("paint on an image"), View(FImage), View(rebuilt));
+        } catch (const std::bad_alloc&) {
+        }
+        // A whole ratio repeats every pixel.
+        if (Affordable(w, h, 2)) {
+            const TBitmap twice = FGauge.RenderToImage(w, h, 2);
+            if (!twice.Empty() && !rebuilt.Empty()) {
+                TBitmap repeated(2 * w, 2 * h);
+                for (int y = 0; y < repeated.Height(); ++y)
+                    for (int x = 0; x < repeated.Width(); ++x)
+                        repeated.SetPixel(x, y, rebuilt.Pixel(x / 2, y / 2));
+                TCheck c = At("RenderToImage at ratio 2");
+                c.Ratio = 2;
+                Compare(c, View(twice), View(repeated));
+            }
+        }
+        RunFltk();
+        Compare(At("shown pixels after a whole repaint"), View(Shown()), View(rebuilt));
+    }
+    void Input(TInput& In) override {
+        const int kind = In.Byte() % 8;
+        const int x = In.Int() % 4096, y = In.Int() % 4096;
+        const std::int32_t arg = In.Int();
+        light::TPaintBox* control = FGauge.Control();
+        if (Painting()) return;
+        if (kind == 0) {
+            FGauge.SetInteractive(arg & 1);
+            return;
+        }
+        // FLTK's focus and events want a display.
+        if (!FltkDisplay || !control) return;
+        Fl::e_x = control->x() + x;
+        Fl::e_y = control->y() + y;
+        Fl::e_x_root = Fl::e_x, Fl::e_y_root = Fl::e_y;
+        Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+        Fl::e_state = 0;
+        Fl::e_clicks = 0;
+        // In the order of the Qt edition's.
+        switch (kind) {
+        case 1: Fl::e_state = FL_BUTTON1; control->handle(FL_PUSH); break;
+        case 2: Fl::e_state = FL_BUTTON1; control->handle(FL_DRAG); break;
+        case 3: control->handle(FL_RELEASE); break;
+        case 4:
+            Fl::e_state = FL_BUTTON1;
+            Fl::e_clicks = 1;
+            control->handle(FL_PUSH);
+            break;
+        case 5:
+            Fl::e_dx = 0;
+            Fl::e_dy = arg % 100000;
+            control->handle(FL_MOUSEWHEEL);
+            break;
+        case 6:
+            Fl::e_keysym = FltkKeys[unsigned(arg) % std::size(FltkKeys)];
+            Fl::e_text = const_cast<char*>("");
+            Fl::e_length = 0;
+            control->handle(FL_KEYBOARD);
+            break;
+        case 7:
+            if (arg & 1)
+                control->take_focus();
+            else if (Fl::focus() == control)
+                Fl::focus(nullptr);
+            break;
+        }
+    }
+    void SetEnabled(bool Value) override {
+        if (light::TPaintBox* control = FGauge.Control()) Value ? control->activate() : control->deactivate();
+    }
+    void Frame() override { FGauge.AnimationFrame(); }
+    void Settle() override {
+        if (!Painting()) RunFltk();
+    }
+    // The edition's fonts are plain fields: a change marks nothing stale.
+    void FontChanged() override { FGauge.InvalidateGauge(); }
+    void PaintFromHandler(int Kind) override {
+        if (Painting()) return;
+        HandlerPainted = true;
+        switch (Kind % 3) {
+        case 0: RunFltk(); break;
+        case 1: Paint(); break;
+        case 2: (void)FGauge.RenderToImage(Width(), Height(), 1); break;
+        }
+    }
+    void Render(std::int32_t W, std::int32_t H, double Ratio) override {
+        if (Painting() || !Affordable(W, H, std::isfinite(Ratio) ? std::min(std::abs(Ratio), 8.0) : 1)) return;
+        const TBitmap image = FGauge.RenderToImage(W, H, Ratio);
+        if (image.Empty()) return;
+        if (image.Width() != std::lround(W * Ratio) || image.Height() != std::lround(H * Ratio)) {
+            std::fprintf(stderr, "RenderToImage(%d, %d, %g) made %dx%d\n", W, H, Ratio, image.Width(),
+                         image.Height());
+            std::abort();
+        }
+    }
 
 private:
+    std::int32_t Width() const {
+        return FGauge.Control() ? FGauge.Control()->Width() : std::max(FW, 0);
+    }
+    std::int32_t Height() const {
+        return FGauge.Control() ? FGauge.Control()->Height() : std::max(FH, 0);
+    }
+    TCheck At(const char* What) { return {What, FGauge, false, FGroup != nullptr, 1}; }
+    bool OnScreen() {
+        XWindowAttributes a{};
+        return FWindow && fl_xid(FWindow.get()) &&
+               XGetWindowAttributes(fl_display, fl_xid(FWindow.get()), &a) && a.map_state == IsViewable;
+    }
+    void FitWindow() {
+        light::TPaintBox* control = FGauge.Control();
+        if (!FWindow || !control) return;
+        const int w = std::clamp(control->x() + control->Width() + 4, 16, 1200);
+        const int h = std::clamp(control->y() + control->Height() + 4, 16, 1000);
+        if (FWindow->w() != w || FWindow->h() != h) FWindow->size(w, h);
+    }
+    // The control's pixels in the window's back buffer, which FLTK copies
+    // to the screen part by part; empty while it is not shown whole.
+    TBitmap Shown() {
+        TBitmap out;
+        light::TPaintBox* control = FGauge.Control();
+        if (!FWindow || !control || !FWindow->shown() || !control->visible_r()) return out;
+        const int w = control->Width(), h = control->Height();
+        if (w <= 0 || h <= 0 || control->x() < 0 || control->y() < 0 ||
+            control->x() + w > FWindow->w() || control->y() + h > FWindow->h())
+            return out;
+        const Fl_X* x = Fl_X::i(FWindow.get());
+        if (!x) return out;
+        const ::Drawable source = x->other_xid ? x->other_xid : fl_xid(FWindow.get());
+        XImage* image = XGetImage(fl_display, source, control->x(), control->y(), unsigned(w),
+                                  unsigned(h), AllPlanes, ZPixmap);
+        if (!image) return out;
+        out.SetSize(w, h);
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+                out.SetPixel(col, row, 0xFF000000u | std::uint32_t(XGetPixel(image, col, row) & 0xFFFFFFu));
+        XDestroyImage(image);
+        return out;
+    }
+
+    // Declared first, so it goes last: the group and the control take
+    // themselves off it as they go.
+    std::unique_ptr<Fl_Double_Window> FWindow;
     std::unique_ptr<Fl_Group> FGroup;
-    light::TRondex FGauge;
+    TFuzzLightGauge FGauge;
     TFont FSpareFont;
     TBitmap FImage;
     std::int32_t FW = 200, FH = 200;
@@ -297,12 +943,14 @@ TNeedleZoneEvent MakeHandler(TRun& R, bool Enter) {
     case 0: return nullptr;
     case 1:
         return [run, steps](TObject*, std::int32_t, std::int32_t) {
+            HandlerPainted = true; // it may
             run->Nested(steps);
         };
     case 2:
         // Clears its own event, then goes on using what it captured.
         return [run, gauge, steps, Enter](TObject*, std::int32_t, std::int32_t) {
             (Enter ? gauge->OnNeedleZoneEnter : gauge->OnNeedleZoneExit) = nullptr;
+            HandlerPainted = true; // it may
             run->Nested(steps);
         };
     case 3:
@@ -347,10 +995,10 @@ const TOp Ops[] = {
     },
     [](TRun& r) { r.S.Special(r.In); },
     // 16..19: fonts, the control's or the scale's
-    [](TRun& r) { r.AnyFont().SetHeight(r.In.Int()); },
-    [](TRun& r) { r.AnyFont().SetName(r.In.Text()); },
-    [](TRun& r) { r.AnyFont().SetStyle(TFontStyles(r.In.Byte())); },
-    [](TRun& r) { r.AnyFont().SetColor(r.In.Color()); },
+    [](TRun& r) { r.AnyFont().SetHeight(r.In.Int()), r.S.FontChanged(); },
+    [](TRun& r) { r.AnyFont().SetName(r.In.Text()), r.S.FontChanged(); },
+    [](TRun& r) { r.AnyFont().SetStyle(TFontStyles(r.In.Byte())), r.S.FontChanged(); },
+    [](TRun& r) { r.AnyFont().SetColor(r.In.Color()), r.S.FontChanged(); },
     // 20..35: the scale
     [](TRun& r) { r.Sc().SetAlign(r.In.Enum<TScaleAlignment>(5)); },
     [](TRun& r) { r.Sc().SetAngle(r.In.Int()); },
@@ -513,9 +1161,98 @@ const TOp Ops[] = {
         ReportRun = &r;
         ReportSteps = r.In.Byte() % 4;
     },
+    // 74..75: windows on screens, and the pixel oracle
+    [](TRun& r) { r.S.Show(r.In); },
+    [](TRun& r) {
+        // A check costs some ten paints: a few per input find what more
+        // would, at a fraction of the time.
+        if (++ChecksRun <= MaxChecks) r.S.Check(r.In);
+    },
+    // 76: the needles' motion
+    [](TRun& r) {
+        switch (r.In.Byte() % 3) {
+        case 0: r.Needle().SetAnimationTime(r.In.Int()); break;
+        case 1:
+            FuzzClock += Extended(r.In.Byte()) * 4;
+            r.S.Frame();
+            break;
+        case 2: r.S.Settle(); break;
+        }
+    },
+    // 77: a format hook that returns odd text, or changes the gauge
+    [](TRun& r) {
+        TRun* run = &r;
+        switch (r.In.Byte() % 7) {
+        case 0: r.G().OnFormatValue = nullptr; break;
+        case 1: r.G().OnFormatValue = [](TObject*, Extended, std::int32_t, std::string& t) { t.clear(); }; break;
+        case 2:
+            r.G().OnFormatValue = [](TObject*, Extended, std::int32_t, std::string& t) {
+                t = std::string(300, 'W');
+            };
+            break;
+        case 3:
+            r.G().OnFormatValue = [text = r.In.Text()](TObject*, Extended, std::int32_t, std::string& t) {
+                t = text;
+            };
+            break;
+        case 4:
+            r.G().OnFormatValue = [](TObject*, Extended, std::int32_t, std::string& t) { t += "\n" + t + "\xE2\x82"; };
+            break;
+        case 5:
+            // Answers differently for each value, as a clock face would.
+            r.G().OnFormatValue = [](TObject*, Extended v, std::int32_t, std::string& t) {
+                if (v < 0) t = "-" + t + t;
+                else if (v > 50) t = "\xC3\xA9";
+            };
+            break;
+        case 6: {
+            const int steps = 1 + r.In.Byte() % 3;
+            r.G().OnFormatValue = [run, steps](TObject*, Extended, std::int32_t, std::string& t) {
+                struct TInHook {
+                    TInHook() { ++InFormatHook; }
+                    ~TInHook() { --InFormatHook; }
+                } inHook;
+                HookChanged = true;
+                run->Nested(steps);
+                t += "!";
+            };
+            break;
+        }
+        }
+        // The hook is asked on every rebuild and should answer the same
+        // each time: a new one is a change of the scale, as a user would
+        // make it known.
+        r.G().InvalidateGauge();
+    },
+    // 78..79: input, and the control switched off
+    [](TRun& r) { r.S.Input(r.In); },
+    [](TRun& r) { r.S.SetEnabled(r.In.Byte() & 1); },
+    // 80: a zone handler that paints the gauge, then runs what follows
+    [](TRun& r) {
+        const bool enter = r.In.Byte() & 1;
+        const int kind = r.In.Byte(), steps = r.In.Byte() % 4;
+        TSubject* s = &r.S;
+        TRun* run = &r;
+        (enter ? r.G().OnNeedleZoneEnter : r.G().OnNeedleZoneExit) =
+            [s, run, kind, steps](TObject*, std::int32_t, std::int32_t) {
+                s->PaintFromHandler(kind);
+                if (steps) {
+                    HandlerPainted = true; // it may
+                    run->Nested(steps);
+                }
+            };
+    },
+    // 81: RenderToImage at any size and ratio
+    [](TRun& r) {
+        static constexpr double Ratios[] = {1, 1.25, 1.5, 1.75, 2, 3, 0.5, 0, -1, 1e-9, 7.3, 0.9999,
+                                            std::numeric_limits<double>::quiet_NaN(),
+                                            std::numeric_limits<double>::infinity(), 1e6};
+        const std::int32_t w = r.In.Size(), h = r.In.Size();
+        r.S.Render(w, h, Ratios[r.In.Byte() % std::size(Ratios)]);
+    },
 };
 constexpr int OpCount = int(std::size(Ops));
-static_assert(OpCount == 74, "seeds.py numbers the operations the same way");
+static_assert(OpCount == 82, "seeds.py numbers the operations the same way");
 
 // What the reporters of the two editions may legitimately raise.
 bool ExpectedReport(const std::exception& e) {
@@ -545,16 +1282,70 @@ void TRun::Step() {
 
 void QuietQt(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+// The offscreen platform with a screen of each ratio, side by side; the
+// file it reads them from is gone once it has. Qt scales a screen by its
+// logical DPI over 96, as on X11 (the platform's own "dpr" would leave the
+// backing store at ratio 1).
+std::string ScreensFile() {
+    const char* dir = std::getenv("TMPDIR");
+    const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/rondex-fuzz-screens-" +
+                             std::to_string(getpid()) + ".json";
+    std::ofstream out(path);
+    out << "{\"windowFrameMargins\": false, \"screens\": [";
+    for (std::size_t i = 0; i < std::size(ScreenRatios); ++i)
+        out << (i ? ", " : "") << "{\"name\": \"ratio-" << ScreenRatios[i] << "\", \"x\": "
+            << i * 8000 << ", \"y\": 0, \"width\": 8000, \"height\": 8000, \"logicalDpi\": "
+            << 96 * ScreenRatios[i] << ", \"logicalBaseDpi\": 96}";
+    out << "]}\n";
+    return out ? path : std::string();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    std::string screens;
+    if (!platform || std::strcmp(platform, "offscreen") == 0) {
+        screens = ScreensFile();
+        setenv("QT_QPA_PLATFORM",
+               screens.empty() ? "offscreen" : ("offscreen:configfile=" + screens).c_str(), 1);
+    }
+    PlantForgetOldFootprint = [] {
+        const char* plant = std::getenv("RONDEX_FUZZ_PLANT");
+        return plant && std::strcmp(plant, "forget-old-footprint") == 0;
+    }();
+    SkipKnown = [] {
+        const char* skip = std::getenv("RONDEX_FUZZ_SKIP_KNOWN");
+        return skip && std::strcmp(skip, "1") == 0;
+    }();
     qInstallMessageHandler(QuietQt);
     static int argc = 1;
     static char name[] = "gauge_fuzzer";
     static char* argv[] = {name, nullptr};
-    // Lives to the end of the process, like an application's.
-    static QApplication app(argc, argv);
+    // Lives to the end of the process, like an application's. The input
+    // events' pointing device is made up front, and the application goes
+    // before it at exit, as one on main's stack would.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)QPointingDevice::primaryPointingDevice();
+    std::atexit([] { delete app; });
+    // The processes libFuzzer starts make screens of their own.
+    if (!screens.empty()) {
+        std::remove(screens.c_str());
+        if (platform)
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        else
+            unsetenv("QT_QPA_PLATFORM");
+    }
+    // FLTK ends the process on a display it cannot open, so it is tried
+    // first; without one the FLTK gauges are not shown.
+    if (std::getenv("DISPLAY")) {
+        if (Display* d = XOpenDisplay(nullptr)) {
+            XCloseDisplay(d);
+            Fl::visual(FL_RGB);
+            fl_open_display();
+            FltkDisplay = fl_display != nullptr;
+        }
+    }
     // Misuse of the lightweight edition is shown and the program goes on; no
     // box is opened here.
     light::SetReporter(ReportAndGoOn);
@@ -581,15 +1372,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     run.Peer = &peer;
     ReportRun = nullptr;
     ReportSteps = 0;
+    FuzzClock = 0;
+    HandlerPainted = false;
+    HookChanged = false;
+    ChecksRun = 0;
     while (!in.Done()) run.Step();
-    // A last paint of whatever the input left, in both modes.
+    // A last paint of whatever the input left, in both modes, and the
+    // oracle on the mode it ends in.
     try {
         subject->Gauge().SetUseGDIPlus(false);
         subject->Paint();
         subject->Gauge().SetUseGDIPlus(true);
         subject->Paint();
+        // A user ends what loading began.
+        while (subject->Gauge().IsLoading()) static_cast<TCustomRondex&>(subject->Gauge()).EndLoading();
+        subject->Check(in);
     } catch (const std::exception& e) {
         if (!ExpectedReport(e)) std::abort();
     }
     return 0;
 }
+
+// For the replay: every difference the oracle finds is written down and
+// counted, and the process goes on to the next input.
+extern "C" void RondexFuzzKeepGoing() { KeepGoing = true; }
+extern "C" int RondexFuzzMismatches() { return Mismatches; }

@@ -10,9 +10,16 @@
 # build/fuzz/fuzz.log. Replay one with
 #   build/fuzz/tests/fuzz/gauge_fuzzer <file>
 # and keep it in tests/fuzz/corpus once the fault is fixed: the corpus test
-# of every build then runs it for good.
+# of every build then runs it for good. A difference the pixel oracle finds
+# is a crash like any other; RONDEX_FUZZ_SKIP_KNOWN=1 steers it past the
+# faults KnownFault in GaugeFuzzer.cpp names.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# The FLTK gauges are shown on an X display: one of its own when there is
+# none.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
+fi
 seconds=${1:-600}
 jobs=${2:-4}
 

@@ -27,20 +27,78 @@ center_color center_radius center_visible needle_index needle_free
 needles_assign
 on_enter on_exit check_zones check_zone
 update_lock other on_report
+show check frames format_hook input enable paint_handler render_image
 """.split()
-assert len(OPS) == 74
+assert len(OPS) == 82
 OP = {name: i for i, name in enumerate(OPS)}
 
 # Entries of the fuzzer's value tables.
-INT = {"0": 0, "1": 1, "-1": 2, "10": 6, "100": 7, "4096": 11, "65535": 12,
-       "max": 15, "min": 16, "-549734505": 19}
+INT = {"0": 0, "1": 1, "-1": 2, "3": 4, "10": 6, "100": 7, "1000": 10, "4096": 11,
+       "65535": 12, "max": 15, "min": 16, "-549734505": 19, "2^30": 20, "360": 23}
 REAL = {"0": 0, "1": 2, "-1": 3, "50": 4, "100": 5, "nan": 9, "inf": 10,
         "-inf": 11, "denorm": 12, "1e308": 14, "-1e308": 15}
 TEXT = {"": 0, "km/h": 1, "two-byte": 2}
-SIZE = {"0": 0, "1": 1, "250": 7, "2000": 8}
+SIZE = {"0": 0, "1": 1, "200": 6, "250": 7, "2000": 8}
 # Index selectors: 0 is -1, 1 the count itself; 6 and up are b % count.
 IDX = {"-1": 0, "count": 1, "first": 6}
 QT, LIGHT, QT_OWNED, LIGHT_OWNED = 0, 1, 2, 3
+# Screens by ratio, as the fuzzer lists them; check() takes the ratio that
+# render() is compared at.
+SCREEN = {1: 0, 1.25: 1, 1.5: 2, 2: 3, 3: 4}
+CHECK = {2: 0, 1.25: 1, 1.5: 2, 3: 3, 1: 4, 1.75: 5}
+HIDE = 0xFF
+
+
+def offset(x, y):
+    """A child's offset in its window, in steps of four pixels."""
+    assert x % 4 == 0 and y % 4 == 0 and x < 64 and y < 64
+    return (y // 4) << 4 | x // 4
+
+
+def real(value):
+    """Any value, as the fuzzer reads a raw double."""
+    return bytes([200]) + struct.pack("<d", value)
+
+
+def small(value):
+    """-60 to 99 as one byte."""
+    assert -60 <= value < 100
+    return bytes([value + 60])
+
+
+def integer(value):
+    """Any int, raw."""
+    return bytes([200]) + struct.pack("<i", value)
+
+
+def rsmall(value):
+    """-34 to 99 as one byte of a real."""
+    assert -34 <= value < 100
+    return bytes([value + 60])
+
+
+def ismall(value):
+    """-71 to 99 as one byte of an int."""
+    assert -71 <= value < 100
+    return bytes([value + 100])
+
+
+def options(*bits):
+    return ("options", struct.pack("<H", sum(1 << b for b in bits)))
+
+
+# Scale options by ordinal.
+SO_MAJOR, SO_MINOR, SO_VALUES, SO_ZONES, SO_AUTO_LABELS = 4, 5, 6, 7, 12
+# Input kinds, the same in both editions.
+INTERACTIVE, PRESS, MOVE, RELEASE, DOUBLE, WHEEL, KEY, FOCUS = range(8)
+
+
+def show(screen_ratio, x=0, y=0):
+    return ("show", SCREEN[screen_ratio], offset(x, y))
+
+
+def check(ratio=2):
+    return ("check", CHECK[ratio])
 
 
 def seed(edition, *ops):
@@ -79,6 +137,112 @@ def everything(edition):
         ("resize", SIZE["2000"], SIZE["2000"]), ("paint_mode", 1),
     )
 
+
+def features(edition, ratio, child=(0, 0)):
+    """The opt-in features in bursts, each ended by a check: animation frames,
+    format hooks with odd text, soAutoLabels, input, RenderToImage at odd
+    sizes and ratios; on a window of the given screen, as a child at an
+    offset for an owned gauge."""
+    return seed(
+        edition,
+        ("resize", 201, 203), show(ratio, *child),
+        ("needle_add", REAL["0"]), ("needles_add_many", 2),
+        ("zone_add", REAL["50"]), ("zone_add", REAL["100"]),
+        options(SO_MAJOR, SO_MINOR, SO_VALUES, SO_ZONES, SO_AUTO_LABELS),
+        ("caption", TEXT["km/h"]), check(1.25),
+        ("format_hook", 5), ("position", REAL["-1"]), check(1.5),
+        ("format_hook", 3, TEXT["two-byte"]), check(3),
+        ("format_hook", 4), ("use_gdiplus", 1), check(2),
+        ("frames", 0, IDX["first"], INT["1000"]),
+        ("needle_position", IDX["first"], REAL["100"]),
+        ("frames", 1, 20), check(1), ("frames", 1, 50), check(1.75),
+        ("frames", 1, 255), ("frames", 1, 255), ("frames", 2), check(2),
+        ("input", INTERACTIVE, ismall(0), ismall(0), 1),
+        ("input", FOCUS, ismall(0), ismall(0), 1),
+        ("input", PRESS, ismall(40), ismall(60), 1),
+        ("input", MOVE, ismall(60), ismall(30), 1),
+        ("input", RELEASE, ismall(60), ismall(30), 1), check(1.25),
+        ("input", WHEEL, ismall(50), ismall(50), ismall(-120 // 2)),
+        ("input", KEY, ismall(0), ismall(0), 6), check(2),
+        ("input", FOCUS, ismall(0), ismall(0), 0), ("use_gdiplus", 0), check(3),
+        ("render_image", 201, 203, 2), ("render_image", SIZE["1"], 199, 3),
+        ("render_image", 77, SIZE["2000"], 11), ("render_image", 250, 250, 12),
+        ("format_hook", 0), options(SO_MAJOR, SO_VALUES), check(1.5),
+    )
+
+
+# One input per wrong picture the pixel oracle has found, smallest first.
+CASES = {
+    # A zone handler paints the gauge while the needle is on its way from
+    # 20 to 70: the old needle stays.
+    "case-1-zone-handler-paints-mid-move": seed(
+        QT, show(1), ("zone_add", REAL["50"]), ("zone_add", REAL["100"]),
+        ("position", rsmall(20)), check(1),
+        ("paint_handler", 1, 0, 0), ("paint_handler", 0, 0, 0),
+        ("position", rsmall(70)), check(1),
+    ),
+    # A child at (8, 20) with a knob of radius 360.
+    "case-2-child-large-knob": seed(
+        QT_OWNED, ("resize", SIZE["250"], SIZE["250"]), show(1, 8, 20),
+        ("needle_add", REAL["50"]), ("center_radius", IDX["first"], INT["360"]), check(1),
+    ),
+    # The parent's background on a window of its own, at ratio 2.
+    "case-3-parent-background-own-window": seed(
+        QT, show(2), check(2), ("special", 2, 1), check(2),
+    ),
+    # A child at ratio 2 with its parent's background, rendered at ratio 1,
+    # then rebuilt.
+    "case-3-parent-background-child-render": seed(
+        QT_OWNED, ("resize", SIZE["200"], SIZE["200"]), ("needle_add", REAL["50"]),
+        ("special", 2, 1), show(2, 8, 8), check(1), ("position", REAL["1"]), check(2),
+    ),
+    # A disabled gauge.
+    "case-4-disabled": seed(QT, show(1), ("enable", 0), check(1)),
+    # The sunken edge at ratios 1.25 and 1.75, 201 x 203.
+    "case-5-sunken-edge-fractional-ratio": seed(
+        QT, ("border_style", 1), ("resize", 201, 203), show(1.25), check(1.75),
+    ),
+    # The knob of a left half dial over the sunken edge.
+    "case-6-knob-over-sunken-edge": seed(
+        QT, ("border_style", 1), ("align", 1), show(1), check(1),
+    ),
+    # A scale band 2^30 wide on an arc of 3 degrees, anti-aliased.
+    "case-7-huge-scale-width": seed(
+        QT, ("use_gdiplus", 1), ("scale_width", INT["2^30"]), ("angle", INT["3"]),
+        show(1), check(1),
+    ),
+    "case-7-huge-scale-width-light": seed(
+        LIGHT, ("use_gdiplus", 1), ("scale_width", INT["2^30"]), ("angle", INT["3"]),
+        show(1), check(1),
+    ),
+    # A child's plain arrow with its head at the bottom edge.
+    "case-8-child-arrow-head-at-bottom": seed(
+        QT_OWNED, ("resize", SIZE["200"], SIZE["200"]), show(1, 8, 20),
+        ("needle_add", rsmall(0)), ("needle_position", IDX["first"], real(119)), check(1),
+    ),
+    # An inner bevel 1572445655 wide at ratio 2: signed overflow.
+    "case-9-huge-inner-bevel-at-ratio-2": seed(
+        QT, ("bevel_inner", 1), ("bevel_width", integer(1572445655)), show(2), check(2),
+    ),
+}
+
+# A needle move shown at once: the planted fault (a move that forgets where
+# the needle was) must show in each.
+PLANTED = {
+    "planted-needle-move-qt": seed(
+        QT, ("resize", SIZE["250"], SIZE["250"]), show(1), check(1),
+        ("position", REAL["100"]), check(1),
+    ),
+    "planted-needle-move-qt-child": seed(
+        QT_OWNED, ("resize", SIZE["200"], SIZE["200"]), ("needle_add", REAL["0"]),
+        ("use_gdiplus", 1), show(1.5, 4, 8), check(1.5),
+        ("needle_position", IDX["first"], REAL["100"]), check(1.5),
+    ),
+    "planted-needle-move-light": seed(
+        LIGHT, ("resize", SIZE["250"], SIZE["250"]), show(1, 8, 8), check(1),
+        ("position", REAL["100"]), check(1),
+    ),
+}
 
 SEEDS = {
     "qt-everything": everything(QT),
@@ -167,12 +331,26 @@ SEEDS = {
 }
 
 
-def main():
-    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
-    os.makedirs(here, exist_ok=True)
-    for name, data in SEEDS.items():
-        with open(os.path.join(here, name), "wb") as f:
+for ratio in SCREEN:
+    SEEDS[f"oracle-qt-features-ratio-{ratio}"] = features(QT, ratio)
+    SEEDS[f"oracle-qt-child-features-ratio-{ratio}"] = features(QT_OWNED, ratio, (4, 8))
+SEEDS["oracle-light-features"] = features(LIGHT, 1)
+SEEDS["oracle-light-child-features"] = features(LIGHT_OWNED, 1, (4, 8))
+SEEDS.update(CASES)
+
+
+def write(folder, seeds):
+    os.makedirs(folder, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    write(os.path.join(here, "corpus"), SEEDS)
+    # Not in the corpus, which replays without the planted fault.
+    write(os.path.join(here, "planted"), PLANTED)
 
 
 if __name__ == "__main__":
