@@ -44,6 +44,9 @@ qreal QtAngle(qreal cx, qreal cy, qreal x, qreal y) {
 // QPainter's rasteriser gives up on coordinates far beyond this and draws
 // nothing, so larger shapes are cut to the visible area first.
 constexpr double CoordLimit = double(1 << 20);
+// Half the widest pen Qt strokes an ellipse with whatever the area: half
+// the knob image's largest side, past any pen one is drawn with.
+constexpr double QtStrokedHalfPen = 256;
 
 // Sutherland-Hodgman against a box; a fill needs nothing more.
 QPolygonF ClipPolygon(QPolygonF P, const QRectF& Box) {
@@ -413,15 +416,21 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
         };
         const TCircleCover band = pen ? cover(a - half, a + half) : TCircleCover::None;
         const TCircleCover disc = brush ? cover(0, pen ? a - half : a) : TCircleCover::None;
-        if (band == TCircleCover::All || (band == TCircleCover::None && disc == TCircleCover::All)) {
+        // A pen wider than the circle does not stroke that band: Qt's stroke
+        // turns inside out around the centre, and the brush shows there.
+        if ((band == TCircleCover::All && half <= a) ||
+            (band == TCircleCover::None && disc == TCircleCover::All)) {
             FPainter.fillRect(area, ToQColor(band == TCircleCover::All ? FPenColor : FBrushColor));
             return;
         }
         if (band == TCircleCover::None && disc == TCircleCover::None) return;
     }
     const auto near = [](double v) { return std::fabs(v) <= CoordLimit; };
+    // Pens as wide as a knob image is drawn with go to Qt whatever the area,
+    // so that a knob on a small target shows what its image, drawn larger,
+    // shows.
     if (near(X1) && near(Y1) && near(double(w)) && near(double(h)) &&
-        half <= std::max(area.width(), area.height())) {
+        half <= std::max({area.width(), area.height(), QtStrokedHalfPen})) {
         FPainter.drawEllipse(QRect(X1, Y1, int(w), int(h)));
         return;
     }
