@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 export RONDEX_WERROR=${RONDEX_WERROR:-$([ -n "${CI:-}" ] && echo ON || echo OFF)}
 export QT_QPA_PLATFORM=offscreen
 
-presets=(${RONDEX_PRESETS:-gcc clang asan libcxx})
+presets=(${RONDEX_PRESETS:-gcc clang asan clang-asan libcxx})
 # The libc++ build has no tests of its own: the g++ build's tests run it
 # beside the g++ RondexTest, so that build has to exist too.
 builds=("${presets[@]}")

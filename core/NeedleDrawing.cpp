@@ -207,7 +207,8 @@ TNeedleFootprint TNeedle::Footprint(const TRect& Rect, Extended StartAngle, std:
     const TNeedlePose& p = *pose;
     TFootprintMemo& memo = FFootprintMemo;
     if (memo.Known && SameValue(memo.Angle, p.Angle) && memo.X0 == p.X0 && memo.Y0 == p.Y0 &&
-        memo.L == p.L && memo.Width == FWidth && memo.KnobVisible == FCenter->Visible() &&
+        memo.L == p.L && memo.Width == FWidth && memo.Shape == FShape &&
+        memo.KnobVisible == FCenter->Visible() &&
         memo.KnobRadius == FCenter->Radius())
         return memo.Footprint;
     memo.Known = false;
@@ -238,12 +239,36 @@ TNeedleFootprint TNeedle::Footprint(const TRect& Rect, Extended StartAngle, std:
         else
             Box.Add(p.TipX(Length), p.TipY(Length), margin);
     };
+    // The smoothed arrowhead stands on the line from the pivot to the
+    // rounded tip, 2w back from the tip: off the exact angle on a short
+    // needle, and back over the pivot on one shorter than nothing. Its
+    // corners go into the box of the stretch that holds the tip. A needle
+    // twice as long as its head turns it by less than the margin leaves, so
+    // a move of one of those pays nothing for it.
+    TBox head;
+    if (FShape == nsArrow && p.L < 4 * w + 8) {
+        const std::int32_t tipX = p.TipX(p.L), tipY = p.TipY(p.L);
+        const Extended dx = Extended(tipX) - Extended(p.X0), dy = Extended(tipY) - Extended(p.Y0);
+        // A tip on the pivot draws no line, and so no head.
+        if (const Extended reach = std::hypot(dx, dy); reach > 0) {
+            const Extended ux = dx / reach * Extended(w), uy = dy / reach * Extended(w);
+            const Extended bx = Extended(tipX) - 2 * ux, by = Extended(tipY) - 2 * uy;
+            for (const auto& [x, y] : {std::pair{bx - uy, by + ux}, {bx + uy, by - ux}})
+                head.Add(std::int64_t(std::floor(x)), std::int64_t(std::floor(y)), 2);
+            head.Add(tipX, tipY, 2);
+        }
+    }
     std::int64_t at = from;
     for (std::int64_t k = 1; k <= bands; ++k) {
         const std::int64_t next = from + span * k / bands;
         TBox band;
         add(band, at);
         add(band, next);
+        if (head.L <= head.R && at <= p.L && p.L <= next) {
+            band.Add(head.L, head.T, 0);
+            band.Add(head.R - 1, head.B - 1, 0);
+            head = {};
+        }
         f.Parts[f.Count++] = band.Rect();
         at = next;
     }
@@ -257,7 +282,8 @@ TNeedleFootprint TNeedle::Footprint(const TRect& Rect, Extended StartAngle, std:
         int(std::remove_if(f.Parts, f.Parts + f.Count, [](const TRect& r) { return r.IsEmpty(); }) -
             f.Parts);
     memo.Angle = p.Angle, memo.X0 = p.X0, memo.Y0 = p.Y0, memo.L = p.L;
-    memo.Width = FWidth, memo.KnobRadius = FCenter->Radius(), memo.KnobVisible = FCenter->Visible();
+    memo.Width = FWidth, memo.Shape = FShape, memo.KnobRadius = FCenter->Radius();
+    memo.KnobVisible = FCenter->Visible();
     memo.Known = true;
     return f;
 }

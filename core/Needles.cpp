@@ -18,9 +18,13 @@ TNeedleCenter::TNeedleCenter(TNeedle* Needle) : FNeedle(Needle) {}
 
 void TNeedleCenter::Changed() {
     // A knob is drawn over the cached scale, so a repaint of its needle's
-    // area is all it needs.
+    // area is all it needs, unless the caption has to get out of its way
+    // (soAutoLabels), which only a new scale image shows.
     if (!FNeedle) return;
-    if (auto* gauge = FNeedle->Gauge()) gauge->NeedleChanged(*FNeedle);
+    auto* gauge = FNeedle->Gauge();
+    if (!gauge) return;
+    if (!gauge->IsLoading() && gauge->Scale().CaptionMoved()) gauge->Scale().Changed();
+    gauge->NeedleChanged(*FNeedle);
 }
 
 void TNeedleCenter::SetColor(TColor Value) {

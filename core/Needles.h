@@ -253,6 +253,7 @@ private:
         Extended Angle = 0;
         std::int64_t X0 = 0, Y0 = 0, L = 0;
         std::int32_t Width = 0, KnobRadius = 0;
+        TNeedleShape Shape = nsArrow;
         bool KnobVisible = false, Known = false;
         TNeedleFootprint Footprint;
     };

@@ -58,6 +58,11 @@ constexpr Extended TickDrawLimit = TTickReach{}.Limit;
 constexpr Extended ValueCharLimit = Extended(1 << 18);
 // However large the marks, a loop of up to this many draws every one.
 constexpr Extended WideDrawFloor = 64;
+// Nor more pixels of value text, each label counted as a square of the font's
+// size per character, at most the whole image: a font as tall as the dial
+// makes every label cost a millisecond, and tens of thousands of them half a
+// minute. Labels of any readable size come nowhere near it.
+constexpr Extended TextPixelLimit = Extended(1 << 26);
 // Nor more pixels of line ticks, counted as each tick's stretch inside the
 // image times its pen.
 constexpr Extended LinePixelLimit = Extended(1 << 24);
@@ -658,8 +663,11 @@ private:
         const std::size_t chars = std::max(G.ValueText(S.FMin, S.FDecimals).size(),
                                            G.ValueText(S.FMax, S.FDecimals).size());
         const Extended size = std::fabs(Extended(S.FFont.Height())) + 2;
+        const Extended box = std::min(Extended(chars + 2) * size * size, Extended(W) * H);
+        const Extended byPixels = std::max(TextPixelLimit / std::max<Extended>(box, 1), WideDrawFloor);
         return {rho, rho, Extended(chars + 2) * size * 2, ValueDensity, TTickReach::Texts, 0,
-                std::min(TickDrawLimit, std::max<Extended>(1, ValueCharLimit / Extended(chars + 2)))};
+                std::min({TickDrawLimit, std::max<Extended>(1, ValueCharLimit / Extended(chars + 2)),
+                          byPixels})};
     }
 
     template <class Fn>

@@ -2,7 +2,6 @@
 #include "gauge/QtCanvas.h"
 
 #include "base/Geometry.h"
-#include "raster/CircleCover.h"
 #include "raster/FastPaths.h"
 #include "raster/InPlacePixels.h"
 #include "raster/ThinLine.h"
@@ -41,6 +40,9 @@ qreal QtAngle(qreal cx, qreal cy, qreal x, qreal y) {
 // QPainter's rasteriser gives up on coordinates far beyond this and draws
 // nothing, so larger shapes are cut to the visible area first.
 constexpr double CoordLimit = double(1 << 20);
+// Half the widest pen Qt strokes an ellipse with whatever the area: half
+// the knob image's largest side, past any pen one is drawn with.
+constexpr double QtStrokedHalfPen = 256;
 
 // Sutherland-Hodgman against a box; a fill needs nothing more.
 QPolygonF ClipPolygon(QPolygonF P, const QRectF& Box) {
@@ -588,11 +590,14 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
     const double cx = X1 + w / 2.0, cy = Y1 + h / 2.0, a = std::fabs(w / 2.0), b = std::fabs(h / 2.0);
     const bool pen = FPenStyle != psClear, brush = FBrushStyle == bsSolid;
     const double half = pen ? std::max(1, FPenWidth) / 2.0 : 0;
-    const QRectF area = DeviceArea();
+    const QRectF area = OwnArea();
     if (w == h && FastPath(raster::TFastPath::CircleCover) && CircleShortcut(cx, cy, a)) return;
     const auto near = [](double v) { return std::fabs(v) <= CoordLimit; };
+    // Pens as wide as a knob image is drawn with go to Qt whatever the area,
+    // so that a knob on a small target shows what its image, drawn larger,
+    // shows.
     if (near(X1) && near(Y1) && near(double(w)) && near(double(h)) &&
-        half <= std::max(area.width(), area.height())) {
+        half <= std::max({area.width(), area.height(), QtStrokedHalfPen})) {
         FPainter.drawEllipse(QRect(X1, Y1, int(w), int(h)));
         return;
     }
@@ -630,7 +635,7 @@ void TQtCanvas::Ellipse(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
 bool TQtCanvas::CircleShortcut(double CX, double CY, double A) {
     const bool pen = FPenStyle != psClear, brush = FBrushStyle == bsSolid;
     const double half = pen ? std::max(1, FPenWidth) / 2.0 : 0;
-    const QRectF area = DeviceArea();
+    const QRectF area = OwnArea();
     // The pen's band and the brush's disc of a circle each decide alone what
     // a pixel shows. Two pixels of doubt, and a thousandth of the radius for
     // the curves Qt approximates a circle with.
@@ -641,7 +646,10 @@ bool TQtCanvas::CircleShortcut(double CX, double CY, double A) {
     };
     const TCircleCover band = pen ? cover(A - half, A + half) : TCircleCover::None;
     const TCircleCover disc = brush ? cover(0, pen ? A - half : A) : TCircleCover::None;
-    if (band == TCircleCover::All || (band == TCircleCover::None && disc == TCircleCover::All)) {
+    // A pen wider than the circle does not stroke that band: Qt's stroke
+    // turns inside out around the centre, and the brush shows there.
+    if ((band == TCircleCover::All && half <= A) ||
+        (band == TCircleCover::None && disc == TCircleCover::All)) {
         FPainter.fillRect(area, ToQColor(band == TCircleCover::All ? FPenColor : FBrushColor));
         return true;
     }
@@ -657,6 +665,18 @@ QRectF TQtCanvas::DeviceArea() const {
         engine && engine->paintDevice() ? engine->paintDevice() : FPainter.device();
     const QRectF pixels(0, 0, device ? device->width() : 0, device ? device->height() : 0);
     return FPainter.deviceTransform().inverted().mapRect(pixels);
+}
+
+QRectF TQtCanvas::OwnArea() const {
+    // A child widget's painter draws into its window's pixels, of which it
+    // may show only its own: what a circle covers, and how a wide pen is
+    // stroked, is decided there, as on an image of the widget alone.
+    QRectF area = DeviceArea();
+    const QPaintEngine* engine = FPainter.paintEngine();
+    const QPaintDevice* device = FPainter.device();
+    if (device && engine && engine->paintDevice() && engine->paintDevice() != device)
+        area &= FPainter.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    return area;
 }
 
 void TQtCanvas::FillRect(const TRect& Box) {

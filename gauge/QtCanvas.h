@@ -131,6 +131,9 @@ private:
     bool PolygonOnPixels(const QPolygon& Polygon);
     // The device's pixels in the painter's coordinates.
     QRectF DeviceArea() const;
+    // The part of it the painter's own device covers: all of it, but for a
+    // child widget painting into its window.
+    QRectF OwnArea() const;
     // The device's pixels, when writing them lands exactly as the painter
     // would: Bits is the device's pixel (0, 0), Shift the painter's origin
     // on the device, Device its whole box and Clip the pixels the painter

@@ -633,7 +633,7 @@ private:
                     do
                         --p;
                     while (p >= 0 && e->Cell < kept[p]->Cell);
-                    std::copy_backward(kept + p + 1, kept + n, kept + n + 1);
+                    std::copy_backward(kept + (p + 1), kept + n, kept + n + 1);
                     kept[p + 1] = e;
                     ++n;
                 } else {

@@ -26,10 +26,12 @@
 //   knob-mask      the anti-aliased knob blended from the coverage cairo
 //                  gave its disc and outline once: the core's
 //                  TAntiAliasedKnob::Draw, over KnobMask.h
-//   circle-cover   a circle whose band covers or misses the whole surface,
-//                  drawn as a box fill or as nothing: CircleCover.h, asked
-//                  by the QPainter canvas's Ellipse and the cairo renderer's
-//                  ellipses
+//   circle-cover   a circle whose band covers the whole surface drawn as a
+//                  box fill, and one whose band misses it as nothing
+//                  (base/Geometry.h CircleCover): the QPainter canvas's
+//                  Ellipse and the cairo renderer's ellipses. The renderer
+//                  leaves out a circle that misses its surface even with the
+//                  path off, as cairo's fixed point cannot take one far away
 //   keyed-copy     the plain knob kept as a keyed image and copied into the
 //                  pixels: the core's TKnobImage::Draw, then
 //                  InPlacePixels.h CopyKeyedInPlace

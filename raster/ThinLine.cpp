@@ -78,10 +78,10 @@ bool TThinStroker::Line(double x1f, double y1f, double x2f, double y2f, int Caps
     const std::int64_t x1 = std::int64_t(x1f * 64), y1 = std::int64_t(y1f * 64);
     const std::int64_t x2 = std::int64_t(x2f * 64), y2 = std::int64_t(y2f * 64);
     if (x1 == x2 && y1 == y2) {
-        // A line of no length still shows its pixel, whatever the cap.
+        // A line of no length still shows its pixel, whatever the cap, but
+        // the next side meets the last one that had a length, as in Qt.
         const TPixel p{x1 >> 6, y1 >> 6};
         FSink.Plot(p.X, p.Y);
-        FLast = p;
         return true;
     }
     // Walk along the longer axis (u), stepping the other (v) in 16.16.
@@ -172,7 +172,7 @@ void TThinStroker::LastPoint(double x1f, double y1f, double x2f, double y2f) {
     std::int64_t v = v1 * 1024;
     const std::int64_t u = (u1 + 32) >> 6, us = (u2 + 32) >> 6;
     if (u == us) return;
-    v += ((u * 64) + 32 - u1) * vinc >> 6;
+    v += ((u * 64) + (vinc > 0 ? 32 : 0) - u1) * vinc >> 6;
     const std::int64_t lu = swapped ? u : us - 1;
     const std::int64_t lv = swapped ? v >> 16 : (v + (us - u - 1) * vinc) >> 16;
     FLast = vertical ? TPixel{lv, lu} : TPixel{lu, lv};

@@ -2,7 +2,6 @@
 #include "render/CairoBackend.h"
 #include "raster/CairoOutline.h"
 #include "raster/CairoRaster.h"
-#include "raster/CircleCover.h"
 #include "raster/FastPaths.h"
 
 #include "base/Geometry.h"
@@ -703,10 +702,16 @@ bool CoverTrusted() {
 }
 
 TCircleCover SurfaceCover(const GpGraphics& g, double cx, double cy, double Inner, double Outer) {
-    // The check only once the shortcut would be taken.
     const TCircleCover cover =
-        raster::CircleShortcut(cx, cy, Inner, Outer, -1.5, -1.5, g.Width + 0.5, g.Height + 0.5);
-    if (cover == TCircleCover::Part || !CoverTrusted()) return TCircleCover::Part;
+        CircleCover(cx, cy, Inner, Outer, -1.5, -1.5, g.Width + 0.5, g.Height + 0.5);
+    // A circle whose band misses the surface is left out whatever the
+    // switch: cairo would draw nothing of it, and one far away would take
+    // cairo's fixed point past its range and leave stray pixels.
+    if (cover == TCircleCover::None) return cover;
+    // The check only once the shortcut would be taken.
+    if (cover == TCircleCover::Part || !raster::FastPathOn(raster::TFastPath::CircleCover) ||
+        !CoverTrusted())
+        return TCircleCover::Part;
     return cover;
 }
 

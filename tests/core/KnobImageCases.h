@@ -39,6 +39,11 @@ inline std::vector<TKnobCase> KnobCases() {
     for (std::int32_t w = 1; w <= 6; ++w)
         for (const std::int32_t r : {0, 1, 2, 3, 4, 5, 8, 11})
             for (const auto& [x, y] : pivots) cases.push_back({w, r, x, y});
+    // Pens wider than the knob, and than the target itself, whose band
+    // reaches over all of it.
+    for (const std::int32_t w : {28, 45, 90})
+        for (const std::int32_t r : {0, 3, 10, 30})
+            for (const auto& [x, y] : pivots) cases.push_back({w, r, x, y});
     return cases;
 }
 

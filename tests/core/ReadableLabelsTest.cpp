@@ -235,6 +235,32 @@ TEST(AutoLabels, OnlyANeedleThatReachesOrLeavesTheCaptionRebuildsTheScale) {
     EXPECT_EQ(back.Y, home.Y);
 }
 
+// The knob is an obstacle too: one that grows onto the caption moves it, as
+// a needle coming to rest there does, and one that shrinks off lets it back.
+TEST(AutoLabels, AKnobGrowingOntoTheCaptionMovesItAndShrinkingLetsItBack) {
+    TCaptionScene scene(clAboveCenter);
+    scene.G.SetPosition(0);
+    const TBox home = scene.Caption();
+    TNeedleCenter& knob = scene.G.Needles().Items(0).Center();
+    knob.SetRadius(45);
+    EXPECT_TRUE(scene.G.Scale().Dirty());
+    const TBox away = scene.Caption();
+    EXPECT_TRUE(away.X != home.X || away.Y != home.Y);
+    // Within the caption's new place: no rebuild.
+    knob.SetRadius(44);
+    EXPECT_FALSE(scene.G.Scale().Dirty());
+    knob.SetRadius(5);
+    EXPECT_TRUE(scene.G.Scale().Dirty());
+    const TBox back = scene.Caption();
+    EXPECT_EQ(back.X, home.X);
+    EXPECT_EQ(back.Y, home.Y);
+    // A hidden knob is in nobody's way.
+    knob.SetRadius(45);
+    scene.Caption();
+    knob.SetVisible(false);
+    EXPECT_TRUE(scene.G.Scale().Dirty());
+}
+
 TEST(AutoLabels, WithoutTheOptionTheNeedleNeverRebuildsTheScale) {
     TCaptionScene scene(clAboveCenter);
     scene.G.Scale().SetOptions(scene.G.Scale().Options() - soAutoLabels);

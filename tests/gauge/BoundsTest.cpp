@@ -364,6 +364,43 @@ TEST(Bounds, PlainPaintIssuesABoundedNumberOfCalls) {
     }
 }
 
+// Writes down the length of every text drawn, on the scale image's canvas
+// too.
+class TTextLengths final : public TNullCanvas {
+public:
+    explicit TTextLengths(std::vector<std::size_t>& Lengths) : FLengths(Lengths) {}
+    void TextOut(std::int32_t, std::int32_t, const std::string& Text) override {
+        FLengths.push_back(Text.size());
+    }
+    std::unique_ptr<TCanvas> CanvasFor(TBitmap&) override {
+        return std::make_unique<TTextLengths>(FLengths);
+    }
+
+private:
+    std::vector<std::size_t>& FLengths;
+};
+
+// A font as tall as the dial makes every value text cost the whole image,
+// and tens of thousands of them at the top tick counts took half a minute.
+// The texts drawn cover a bounded area, each counted as a square of the
+// font's size per character and at most the image.
+TEST(Bounds, ValueTextsOfAHugeFontCoverABoundedArea) {
+    for (const std::int32_t height : {400, 2355, 65535, IntMax}) {
+        SCOPED_TRACE(height);
+        TTestGauge gauge;
+        gauge.Scale().Font().SetHeight(height);
+        gauge.Scale().TicksMajor().SetCount(IntMax);
+        std::vector<std::size_t> lengths;
+        TTextLengths canvas(lengths);
+        gauge.Paint(canvas, {0, 0, W, H});
+        const double size = std::fabs(double(height)) + 2;
+        double area = 0;
+        for (const std::size_t n : lengths) area += std::min(double(n + 2) * size * size, double(W) * H);
+        EXPECT_GT(lengths.size(), 0u);
+        EXPECT_LE(area, double(1 << 27));
+    }
+}
+
 class TAntiAliasedBounds : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -105,6 +105,30 @@ TEST_P(Footprint, HoldsEveryPixelTheNeedleChanges) {
     }
 }
 
+// The smoothed arrowhead is drawn 2w back from the rounded tip along the
+// line from the pivot: on a short needle that line points off the needle's
+// angle, and on a needle shorter than nothing it points back over the pivot.
+// Lengths to the tip from past the pivot to just past the head's own length.
+TEST_P(Footprint, HoldsShortAndBackwardArrowheads) {
+    TNeedle& n = Gauge.Needles().Items(0);
+    const TDialGeometry g = ComputeDialGeometry(Gauge.Scale(), W, H);
+    for (const std::int32_t width : {1, 3, 8, 16}) {
+        for (const std::int32_t length : {-3 * width - 2, -width - 1, -6, -1, 0, 1, 2, 5, width, 2 * width - 1,
+                                          2 * width, 2 * width + 3}) {
+            Dress(n, {width, nsArrow, 0, length - g.DialRadius});
+            for (Extended at = -20; at <= 120; at += 6.5L) {
+                SCOPED_TRACE("width " + std::to_string(width) + " length " + std::to_string(length) + " at " +
+                             std::to_string(double(at)));
+                n.SetPosition(at);
+                n.SetVisible(false);
+                const QImage without = Render();
+                n.SetVisible(true);
+                ASSERT_TRUE(ChangesInside(without, Render(), Footprints(Gauge)));
+            }
+        }
+    }
+}
+
 // A move among several needles, one over another, changes pixels only where
 // the moved one was and where it is now.
 TEST_P(Footprint, HoldsAMoveAmongSeveralNeedles) {

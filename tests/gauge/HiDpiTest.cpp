@@ -4,6 +4,7 @@
 // every buffer behind it are at that ratio, as on a real screen.
 #include "GaugeTestSupport.h"
 
+#include "core/Interaction.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <QPaintEvent>
@@ -89,6 +90,10 @@ TEST_P(HiDpi, NeedleMovesRepaintOnlyTheNeedleAsAFullPaintWould) {
     ASSERT_TRUE(ShowWatched(gauge, paints));
     const qreal ratio = gauge.devicePixelRatioF();
     TNeedle& first = gauge.Needles().Items(0);
+    const auto radius = [&] {
+        const TRect area = DrawingArea(gauge, {0, 0, W, H});
+        return ComputeDialGeometry(gauge.Scale(), area.Width(), area.Height()).DialRadius;
+    };
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
         {"to 10", [&] { gauge.SetPosition(10); }},
         {"to 11", [&] { gauge.SetPosition(11); }},
@@ -97,6 +102,18 @@ TEST_P(HiDpi, NeedleMovesRepaintOnlyTheNeedleAsAFullPaintWould) {
         {"wider", [&] { first.SetWidth(first.Width() + 5); }},
         {"knob larger", [&] { first.Center().SetRadius(first.Center().Radius() + 7); }},
         {"the other", [&] { second.SetPosition(25); }},
+        // Arrows whose smoothed head stands off the needle's angle: shorter
+        // than the head, and shorter than nothing, the head over the pivot.
+        {"short arrow",
+         [&] {
+             first.Center().SetVisible(false);
+             first.SetWidth(16);
+             first.SetAdjustLength(20 - radius());
+             gauge.SetPosition(10);
+         }},
+        {"short arrow moved", [&] { gauge.SetPosition(50); }},
+        {"backward arrow", [&] { first.SetAdjustLength(-6 - radius()); gauge.SetPosition(10); }},
+        {"backward arrow moved", [&] { gauge.SetPosition(50); }},
     };
     for (const auto& [name, step] : steps) {
         SCOPED_TRACE(name);

@@ -5,6 +5,7 @@
 #include "GaugeTestSupport.h"
 #include "../core/FastPathScope.h"
 
+#include "core/Interaction.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <QApplication>
@@ -139,6 +140,10 @@ TEST_P(PartialRepaint, ShowsAFullPaintOfTheSameStateAfterEveryChange) {
     ASSERT_TRUE(ShowWatched(gauge, paints));
 
     TNeedle& first = gauge.Needles().Items(0);
+    const auto radius = [&] {
+        const TRect area = DrawingArea(gauge, {0, 0, Size, Size});
+        return ComputeDialGeometry(gauge.Scale(), area.Width(), area.Height()).DialRadius;
+    };
     // Moves across and past the scale, in small and large steps, then the
     // needle's and the knob's own settings, each repainting only the needle.
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
@@ -160,6 +165,17 @@ TEST_P(PartialRepaint, ShowsAFullPaintOfTheSameStateAfterEveryChange) {
         {"shown elsewhere", [&] { gauge.SetPosition(66); first.SetVisible(true); }},
         {"knob hidden", [&] { first.Center().SetVisible(false); }},
         {"arrow again", [&] { first.SetShape(nsArrow); gauge.SetPosition(33); }},
+        // Arrows whose smoothed head stands off the needle's angle: shorter
+        // than the head, and shorter than nothing, the head over the pivot.
+        {"short arrow",
+         [&] {
+             first.SetWidth(16);
+             first.SetAdjustLength(20 - radius());
+             gauge.SetPosition(10);
+         }},
+        {"short arrow moved", [&] { gauge.SetPosition(50); }},
+        {"backward arrow", [&] { first.SetAdjustLength(-6 - radius()); gauge.SetPosition(10); }},
+        {"backward arrow moved", [&] { gauge.SetPosition(50); }},
     };
     for (const auto& [name, step] : steps) {
         SCOPED_TRACE(name);

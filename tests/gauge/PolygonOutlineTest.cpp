@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,14 @@ std::vector<TShape> Shapes() {
     add("repeated corners",
         {{10, 10}, {10, 10}, {50, 12}, {50, 12}, {51, 12}, {51, 13}, {30, 40}, {10, 10}});
     add("degenerate", {{10, 10}, {10, 10}, {10, 10}});
+    // A side of no length leaves the last pixel taken where the side before
+    // it put it.
+    add("no length first", {{97, 37}, {97, 37}, {94, 16}});
+    add("no length last", {{46, 18}, {52, 19}, {52, 19}});
+    // The closing side's last pixel, which the first side checks its start
+    // against, rounded as the walk itself rounds it.
+    add("closing side", {{134, 59}, {139, 47}, {133, 60}, {141, 52}});
+    add("small arrow closing", {{59, 48}, {57, 48}, {57, 46}, {65, 51}, {57, 54}, {57, 52}, {58, 52}});
     add("two points", {{10, 10}, {90, 37}});
     add("self-crossing", {{10, 10}, {120, 100}, {120, 10}, {10, 100}});
     // Sides that leave the device are cut first and keep Qt's pen.
@@ -260,6 +270,47 @@ TEST(PolygonOutline, LeavesToQPainterWhatItWouldPaintOtherwise) {
         EXPECT_FALSE(got.InPlace) << name;
         EXPECT_TRUE(SamePixels(got.Image, want.Image)) << name;
     }
+}
+
+// A long run over random polygons, outside the test command: run with
+// --gtest_also_run_disabled_tests, RONDEX_OUTLINE_CASES sets how many
+// (default 200000). Arrows of every size, also shorter than their head and
+// pointing back past the pivot, and small polygons of a few corners, some
+// repeated, all on the device.
+TEST(PolygonOutline, DISABLED_RandomPolygonsPaintQPaintersPixels) {
+    const char* cases = std::getenv("RONDEX_OUTLINE_CASES");
+    const long n = cases ? std::atol(cases) : 200000;
+    const char* seed = std::getenv("RONDEX_OUTLINE_SEED");
+    std::mt19937 random(seed ? std::uint32_t(std::atol(seed)) : 20270105u);
+    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<>(a, b)(random); };
+    const auto whole = [&](int a, int b) { return std::uniform_int_distribution<>(a, b)(random); };
+    long differing = 0, inPlace = 0;
+    for (long i = 0; i < n; ++i) {
+        std::vector<TPoint> p;
+        if (i % 2) {
+            const double w = whole(1, 9);
+            p = Arrow(uniform(30, 130), uniform(30, 90), uniform(-3 * w, 60), w, uniform(0, 360));
+        } else {
+            const int corners = whole(3, 8), reach = whole(2, 40);
+            const int x0 = whole(1, kW - reach - 2), y0 = whole(1, kH - reach - 2);
+            for (int k = 0; k < corners; ++k) {
+                if (k && whole(0, 5) == 0)
+                    p.push_back(p.back());
+                else
+                    p.push_back({x0 + whole(0, reach), y0 + whole(0, reach)});
+            }
+        }
+        const TDrawn got = Draw(p, true), want = Draw(p, false);
+        if (!got.InPlace) continue;
+        ++inPlace;
+        if (!SamePixels(got.Image, want.Image) && differing++ < 20) {
+            std::string corners;
+            for (const TPoint& c : p) corners += " {" + std::to_string(c.X) + ", " + std::to_string(c.Y) + "}";
+            ADD_FAILURE() << "case " << i << ":" << corners << ": " << SamePixels(got.Image, want.Image).message();
+        }
+    }
+    EXPECT_EQ(differing, 0) << "of " << inPlace << " drawn in place";
+    EXPECT_GT(inPlace, n * 9 / 10);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "LightTestSupport.h"
 #include "../core/FastPathScope.h"
 
+#include "core/Interaction.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
 
@@ -86,6 +88,10 @@ TEST_P(LightPartialRepaint, ShowsAFullPaintOfTheSameStateAfterEveryChange) {
     RunPending();
 
     TNeedle& first = gauge.Needles().Items(0);
+    const auto radius = [&] {
+        const TRect area = DrawingArea(gauge, {0, 0, Size, Size});
+        return ComputeDialGeometry(gauge.Scale(), area.Width(), area.Height()).DialRadius;
+    };
     const std::vector<std::pair<std::string, std::function<void()>>> steps = {
         {"to 10", [&] { gauge.SetPosition(10); }},
         {"to 95", [&] { gauge.SetPosition(95); }},
@@ -97,6 +103,19 @@ TEST_P(LightPartialRepaint, ShowsAFullPaintOfTheSameStateAfterEveryChange) {
         {"knob larger", [&] { first.Center().SetRadius(first.Center().Radius() + 9); }},
         {"hidden", [&] { first.SetVisible(false); }},
         {"shown elsewhere", [&] { gauge.SetPosition(66); first.SetVisible(true); }},
+        // Arrows whose smoothed head stands off the needle's angle: shorter
+        // than the head, and shorter than nothing, the head over the pivot.
+        {"short arrow",
+         [&] {
+             first.Center().SetVisible(false);
+             first.SetShape(nsArrow);
+             first.SetWidth(16);
+             first.SetAdjustLength(20 - radius());
+             gauge.SetPosition(10);
+         }},
+        {"short arrow moved", [&] { gauge.SetPosition(50); }},
+        {"backward arrow", [&] { first.SetAdjustLength(-6 - radius()); gauge.SetPosition(10); }},
+        {"backward arrow moved", [&] { gauge.SetPosition(50); }},
     };
     for (const auto& [name, step] : steps) {
         SCOPED_TRACE(name);
