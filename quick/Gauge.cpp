@@ -510,12 +510,13 @@ void TQuickRondex::keyPressEvent(QKeyEvent* Event) {
 }
 
 void TQuickRondex::InteractiveChanged() {
-    setAcceptedMouseButtons(Interactive() ? Qt::LeftButton : Qt::NoButton);
-    setActiveFocusOnTab(Interactive());
     if (!Interactive()) {
         FDrag.Release();
+        // Before the tab focus goes, which Qt refuses to the focused item.
         if (hasActiveFocus()) setFocus(false);
     }
+    setAcceptedMouseButtons(Interactive() ? Qt::LeftButton : Qt::NoButton);
+    setActiveFocusOnTab(Interactive());
     Invalidate();
 }
 
