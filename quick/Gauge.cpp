@@ -2,9 +2,13 @@
 #include "quick/Gauge.h"
 
 #include "gauge/QtCanvas.h"
+#include "quick/GaugeAccessible.h"
 #include "render/DynamicGDIPlusAPI.h"
 
+#include <QAccessible>
 #include <QFontInfo>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -68,8 +72,9 @@ TQuickRondex::TQuickRondex(QQuickItem* Parent)
           AdvanceAnimation(Step);
           AnnounceChanges();
       }) {
-    static const bool substitutes = (InstallFontSubstitutes(), true);
-    (void)substitutes;
+    static const bool installed =
+        (InstallFontSubstitutes(), TQuickRondexAccessible::Install(), true);
+    (void)installed;
     // The widget's defaults in the widget's order: the scale copies the
     // colour and the font as they are when it is made.
     const QFontInfo info(QGuiApplication::font());
@@ -459,6 +464,15 @@ void TQuickRondex::itemChange(ItemChange Change, const ItemChangeData& Data) {
     }
 }
 
+void TQuickRondex::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    // Qt Quick lists an item among its parent's accessible children once the
+    // item has its Accessible attached object, which looking the property up
+    // makes; the gauge's own interface then answers for it.
+    if (QQmlContext* context = qmlContext(this))
+        (void)QQmlProperty(this, QStringLiteral("Accessible.role"), context);
+}
+
 // --- Input ------------------------------------------------------------------
 
 void TQuickRondex::mousePressEvent(QMouseEvent* Event) {
@@ -552,15 +566,37 @@ void TQuickRondex::AnnounceChanges() {
     TAnnounced& seen = FAnnounced;
     Announce(seen.Minimum, Scale().Min(), [&] { emit minimumChanged(minimum()); });
     Announce(seen.Maximum, Scale().Max(), [&] { emit maximumChanged(maximum()); });
-    Announce(seen.Value, Position(), [&] { emit valueChanged(value()); });
+    Announce(seen.Value, Position(), [&] {
+        emit valueChanged(value());
+        // Qt drops the event when no screen reader listens.
+        QAccessibleValueChangeEvent event(this, value());
+        QAccessible::updateAccessibility(&event);
+    });
+    const std::int32_t zone = Needles().Count() > 0 ? Needles().Items(0).ZoneIndex() : -1;
+    Announce(seen.Zone, zone, [&] {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    });
     Announce(seen.Shown, Extended(shownValue()), [&] { emit shownValueChanged(shownValue()); });
     Announce(seen.Animating, animating(), [&] { emit animatingChanged(animating()); });
     Announce(seen.Decimals, Scale().Decimals(), [&] { emit decimalsChanged(decimals()); });
     Announce(seen.Angle, Scale().Angle(), [&] { emit angleChanged(angle()); });
     Announce(seen.AngleOffset, Scale().AngleOffset(), [&] { emit angleOffsetChanged(angleOffset()); });
-    Announce(seen.Caption, FCaption, [&] { emit captionChanged(caption()); });
+    Announce(seen.Caption, FCaption, [&] {
+        emit captionChanged(caption());
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    });
     Announce(seen.UseAntiAliasing, UseGDIPlus(), [&] { emit useAntiAliasingChanged(UseGDIPlus()); });
-    Announce(seen.Interactive, Interactive(), [&] { emit interactiveChanged(Interactive()); });
+    Announce(seen.Interactive, Interactive(), [&] {
+        emit interactiveChanged(Interactive());
+        // The reader may now set the value, or no longer.
+        QAccessible::State state;
+        state.readOnly = true;
+        state.focusable = true;
+        QAccessibleStateChangeEvent event(this, state);
+        QAccessible::updateAccessibility(&event);
+    });
     Announce(seen.FollowPalette, FFollowPalette, [&] { emit followPaletteChanged(FFollowPalette); });
     Announce(seen.AnimationTime, FAnimationTime, [&] { emit animationTimeChanged(FAnimationTime); });
     Announce(seen.Color, ResolveColor(FColor), [&] { emit colorChanged(color()); });

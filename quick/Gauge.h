@@ -191,6 +191,7 @@ Q_SIGNALS:
 
 protected:
     void updatePolish() override;
+    void componentComplete() override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void geometryChange(const QRectF& NewGeometry, const QRectF& OldGeometry) override;
     void itemChange(ItemChange Change, const ItemChangeData& Data) override;
@@ -241,6 +242,7 @@ private:
     // What was last announced; colours resolved.
     struct TAnnounced {
         Extended Value = 0, Shown = 0, Minimum = 0, Maximum = 0;
+        std::int32_t Zone = 0;
         std::int32_t Decimals = 0, Angle = 0, AngleOffset = 0, AnimationTime = 0;
         std::string Caption;
         bool UseAntiAliasing = false, Interactive = false, FollowPalette = false,
