@@ -341,10 +341,14 @@ void TQuickRondex::Invalidate() {
         else
             UnloadGdiPlus();
     }
+    RepaintAll();
+    AnnounceChanges();
+}
+
+void TQuickRondex::RepaintAll() {
     FDirty = QRect(QPoint(0, 0), QSize(Client().Right, Client().Bottom));
     polish();
     update();
-    AnnounceChanges();
 }
 
 void TQuickRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
@@ -449,7 +453,12 @@ bool TQuickRondex::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TQuickRondex::geometryChange(const QRectF& NewGeometry, const QRectF& OldGeometry) {
     QQuickPaintedItem::geometryChange(NewGeometry, OldGeometry);
-    if (NewGeometry.size() != OldGeometry.size()) InvalidateGauge();
+    // A scale already marked stale tells nobody again, so the repaint is
+    // asked for here as well.
+    if (NewGeometry.size() != OldGeometry.size()) {
+        InvalidateGauge();
+        RepaintAll();
+    }
 }
 
 void TQuickRondex::itemChange(ItemChange Change, const ItemChangeData& Data) {
@@ -459,8 +468,10 @@ void TQuickRondex::itemChange(ItemChange Change, const ItemChangeData& Data) {
         FWatched = Data.window;
         if (FWatched) FWatched->installEventFilter(this);
         InvalidateGauge();
+        RepaintAll();
     } else if (Change == ItemDevicePixelRatioHasChanged) {
         InvalidateGauge();
+        RepaintAll();
     }
 }
 

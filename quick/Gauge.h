@@ -213,6 +213,8 @@ protected:
 
 private:
     TRect Client() const;
+    // Asks for the whole item drawn anew on the next polish.
+    void RepaintAll();
     // Device pixels per unit of the window the item is in.
     qreal Ratio() const;
     // Emits the change signal of every property whose value differs from

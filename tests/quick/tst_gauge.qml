@@ -119,4 +119,32 @@ Item {
         id: spyComponent
         SignalSpy {}
     }
+
+    Component {
+        id: framedComponent
+        Item {
+            width: 240; height: 240
+            property alias gauge: inner
+            Gauge { id: inner; anchors.fill: parent; value: 50; needleColor: "red" }
+        }
+    }
+
+    TestCase {
+        name: "Drawing"
+        when: windowShown
+
+        // Sized by its anchors after it is made, and again later.
+        function test_a_gauge_draws_at_the_size_its_layout_gives() {
+            var frame = createTemporaryObject(framedComponent, root)
+            waitForRendering(frame)
+            var image = grabImage(frame)
+            verify(Qt.colorEqual(image.pixel(120, 60), "red"))
+            frame.width = 160
+            frame.height = 160
+            waitForRendering(frame)
+            image = grabImage(frame)
+            verify(Qt.colorEqual(image.pixel(80, 40), "red"))
+            verify(!Qt.colorEqual(image.pixel(120, 60), "red"))
+        }
+    }
 }
