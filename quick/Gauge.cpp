@@ -407,18 +407,32 @@ void TQuickRondex::updatePolish() {
     }
     FDirty &= QRect(0, 0, area.Right, area.Bottom);
     if (FDirty.isEmpty()) return;
-    FBackBuffer.SetScaledSize(area.Right, area.Bottom, pixels.Width(), pixels.Height());
+    // One box, as Qt Quick repaints the item: the copies the scene graph
+    // makes of it cost more than drawing it.
     const TRect part{FDirty.left(), FDirty.top(), FDirty.left() + FDirty.width(),
                      FDirty.top() + FDirty.height()};
     try {
-        {
-            TQtCanvas canvas(FBackBuffer);
+        // The widget's routes: at a ratio of 1 a painter kept to the part
+        // draws in place, and so does the renderer where every needle it
+        // draws lies inside the part; else a back buffer at the window's
+        // pixels, of which only the part is shown.
+        if (ratio == 1 && (!AntiAliased() || NeedlesWithin(area, &part, 1))) {
+            QImage image = WrapBitmap(FShown);
+            QPainter painter(&image);
+            painter.setClipRect(FDirty);
+            TQtCanvas canvas(painter, FShown.PixelBuffer());
             PaintParts(canvas, area, &part, 1);
+        } else {
+            FBackBuffer.SetScaledSize(area.Right, area.Bottom, pixels.Width(), pixels.Height());
+            {
+                TQtCanvas canvas(FBackBuffer);
+                PaintParts(canvas, area, &part, 1);
+            }
+            // PaintParts may draw past the part; what is shown takes the
+            // part alone, so it stays the whole gauge as Paint draws it.
+            TQtCanvas shown(FShown);
+            shown.DrawPart(part.Left, part.Top, FBackBuffer, part);
         }
-        // PaintParts may draw past the part; what is shown takes the part
-        // alone, so it stays the whole gauge as Paint would draw it.
-        TQtCanvas shown(FShown);
-        shown.DrawPart(part.Left, part.Top, FBackBuffer, part);
     } catch (...) {
         // A failed paint leaves the scale stale; the next one tries again.
         return;
