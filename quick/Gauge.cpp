@@ -86,6 +86,9 @@ TQuickRondex::TQuickRondex(QQuickItem* Parent)
     InvalidateGauge();
     ApplyStandaloneDefaults();
     setImplicitSize(200, 200);
+    // Made with a parent, the item was in its window before this class's
+    // itemChange() could hear of it.
+    WatchWindow(window());
     // Every pixel is the gauge's.
     setOpaquePainting(true);
     FAnnouncing = true;
@@ -461,7 +464,12 @@ void TQuickRondex::paint(QPainter* Painter) {
 bool TQuickRondex::eventFilter(QObject* Watched, QEvent* Event) {
     // The window hears of a new application palette; the system colours
     // resolve anew on the next paint.
-    if (Watched == window() && Event->type() == QEvent::ApplicationPaletteChange) InvalidateGauge();
+    if (Watched == window() && Event->type() == QEvent::ApplicationPaletteChange) {
+        // A scale already marked stale tells nobody again: the repaint and
+        // the colours' announcements are asked for here as well.
+        InvalidateGauge();
+        Invalidate();
+    }
     return QQuickPaintedItem::eventFilter(Watched, Event);
 }
 
@@ -471,16 +479,20 @@ void TQuickRondex::geometryChange(const QRectF& NewGeometry, const QRectF& OldGe
     // asked for here as well.
     if (NewGeometry.size() != OldGeometry.size()) {
         InvalidateGauge();
-        RepaintAll();
+        Invalidate();
     }
+}
+
+void TQuickRondex::WatchWindow(QQuickWindow* Window) {
+    if (FWatched) FWatched->removeEventFilter(this);
+    FWatched = Window;
+    if (FWatched) FWatched->installEventFilter(this);
 }
 
 void TQuickRondex::itemChange(ItemChange Change, const ItemChangeData& Data) {
     QQuickPaintedItem::itemChange(Change, Data);
     if (Change == ItemSceneChange) {
-        if (FWatched) FWatched->removeEventFilter(this);
-        FWatched = Data.window;
-        if (FWatched) FWatched->installEventFilter(this);
+        WatchWindow(Data.window);
         InvalidateGauge();
         RepaintAll();
     } else if (Change == ItemDevicePixelRatioHasChanged) {

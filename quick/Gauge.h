@@ -82,7 +82,8 @@ class RONDEX_EXPORT TQuickRondex : public QQuickPaintedItem, public TRondexBase 
     /// takes the scale's. Writing replaces every zone in one change.
     Q_PROPERTY(QVariantList zones READ zones WRITE setZones NOTIFY zonesChanged)
     /// The needles, each {value, color}; the first is #value. Writing sets
-    /// their number and what each entry gives; a missing colour is black.
+    /// their number and what each entry gives: an entry without a value or
+    /// a colour leaves the needle's (a new needle's are 0 and black).
     Q_PROPERTY(QVariantList needles READ needles WRITE setNeedles NOTIFY needlesChanged)
     /// Milliseconds every needle takes to follow a change of its value, a
     /// damped motion that covers 99 per cent of the way in that time; 0 moves
@@ -213,6 +214,8 @@ protected:
 
 private:
     TRect Client() const;
+    // Hears the application's palette changes through the item's window.
+    void WatchWindow(QQuickWindow* Window);
     // Asks for the whole item drawn anew on the next polish.
     void RepaintAll();
     // Device pixels per unit of the window the item is in.
