@@ -440,9 +440,7 @@ void TQuickRondex::updatePolish() {
         // A failed paint leaves the scale stale; the next one tries again.
         return;
     }
-    FToShow |= FDirty;
     FDirty = QRect();
-    update(FToShow);
 }
 
 void TQuickRondex::paint(QPainter* Painter) {
@@ -458,7 +456,6 @@ void TQuickRondex::paint(QPainter* Painter) {
     Painter->setCompositionMode(QPainter::CompositionMode_Source);
     Painter->drawImage(QRectF(box), image,
                        QRectF(box.left() * sx, box.top() * sy, box.width() * sx, box.height() * sy));
-    FToShow = QRect();
 }
 
 bool TQuickRondex::eventFilter(QObject* Watched, QEvent* Event) {

@@ -236,13 +236,12 @@ private:
     // window's pixels.
     TBitmap FBackBuffer;
     TBitmap FShown;
-    // What to draw on the next polish, and what is drawn but not yet shown.
-    QRect FDirty, FToShow;
+    // What to draw on the next polish.
+    QRect FDirty;
     QPointer<QQuickWindow> FWatched;
     TPointerDrag FDrag;
     int FWheelRest = 0;
     quick::TFrameClock FFrames;
-    qint64 FPaletteKey = 0;
 
     // What was last announced; colours resolved.
     struct TAnnounced {
