@@ -10,6 +10,9 @@ packages=(
   libc++-dev libc++abi-dev
   xvfb xauth x11-utils xdotool fonts-liberation fonts-dejavu-core
   openbox wmctrl qt6-qpa-plugins
+  qt6-declarative-dev qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick
+  qml6-module-qtquick-window qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-templates qml6-module-qttest
 )
 
 missing=()

@@ -15,6 +15,7 @@ light=$build/bench/rondex_light_bench
 fleet=$build/bench/rondex_fleet_bench
 worst=$build/bench/rondex_worst_case_bench
 raster=$build/bench/rondex_raster_bench
+quick=$build/bench/rondex_quick_bench
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -58,6 +59,22 @@ if [ -x "$fleet" ]; then
         unit=tick
         for kind in timer bare plain aa; do
             count "Qt 100 gauges $kind" "$fleet" --paints "$kind" "$n"
+        done
+    )
+fi
+# The QML gauge, each move with the frame the scene graph renders for it,
+# beside the widget's rows above; then 100 QML gauges against 100 widgets.
+if [ -x "$quick" ]; then
+    (
+        export QT_QUICK_BACKEND=software
+        for kind in plain aa; do
+            count "QML $kind 250 px" "$quick" --paints "$kind" "$n"
+        done
+        n=$((n / 10 > 0 ? n / 10 : 1))
+        unit=tick
+        for kind in plain aa; do
+            count "QML 100 gauges $kind" "$quick" --paints "fleet-$kind" "$n"
+            count "Widget 100 gauges $kind (same)" "$quick" --paints "widget-fleet-$kind" "$n"
         done
     )
 fi

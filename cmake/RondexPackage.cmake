@@ -55,8 +55,21 @@ rondex_package_library(rondex_raster raster Core)
 rondex_package_library(rondex_render render Core)
 rondex_package_library(rondex_core core Core)
 rondex_package_library(rondex_render_linked render_linked Fltk)
+rondex_package_library(rondex_qtcanvas qtcanvas QtCanvas)
 rondex_package_library(rondex_qt qt Qt)
 rondex_package_library(rondex_fltk fltk Fltk)
+rondex_package_library(rondex_quick quick Quick)
+
+# Where the QML module goes: Qt's own QML directory under this prefix, so an
+# install to Qt's prefix needs no QML_IMPORT_PATH; elsewhere a program sets
+# QML_IMPORT_PATH to it.
+if(DEFINED QT6_INSTALL_QML)
+  set(rondex_qml_default ${QT6_INSTALL_QML})
+else()
+  set(rondex_qml_default ${CMAKE_INSTALL_LIBDIR}/qml)
+endif()
+set(RONDEX_QML_INSTALL_DIR ${rondex_qml_default} CACHE STRING
+  "Where the QML module Rondex is installed, relative to the prefix")
 
 if(NOT RONDEX_INSTALL)
   return()
@@ -81,6 +94,9 @@ rondex_install_headers(render)
 
 set(RONDEX_PACKAGE_COMPONENTS "")
 install(EXPORT RondexCoreTargets NAMESPACE Rondex:: DESTINATION ${RONDEX_CMAKE_DIR})
+if(TARGET rondex_qtcanvas)
+  install(EXPORT RondexQtCanvasTargets NAMESPACE Rondex:: DESTINATION ${RONDEX_CMAKE_DIR})
+endif()
 if(TARGET rondex_qt)
   rondex_install_headers(gauge)
   list(APPEND RONDEX_PACKAGE_COMPONENTS Qt)
@@ -92,9 +108,25 @@ if(TARGET rondex_fltk)
   install(EXPORT RondexFltkTargets NAMESPACE Rondex:: DESTINATION ${RONDEX_CMAKE_DIR})
 endif()
 
+if(TARGET rondex_quick)
+  rondex_install_headers(quick)
+  list(APPEND RONDEX_PACKAGE_COMPONENTS Quick)
+  install(EXPORT RondexQuickTargets NAMESPACE Rondex:: DESTINATION ${RONDEX_CMAKE_DIR})
+  # The module as the QML engine loads it: its qmldir, its type information
+  # for tools, and the plugin, which finds the libraries in the prefix's own
+  # library directory.
+  set(qml_module ${RONDEX_QML_INSTALL_DIR}/Rondex)
+  file(RELATIVE_PATH plugin_to_lib /prefix/${qml_module} /prefix/${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(rondex_quickplugin PROPERTIES INSTALL_RPATH "$ORIGIN/${plugin_to_lib}")
+  install(TARGETS rondex_quickplugin LIBRARY DESTINATION ${qml_module})
+  install(FILES ${PROJECT_BINARY_DIR}/qml/Rondex/qmldir
+    ${PROJECT_BINARY_DIR}/qml/Rondex/rondex_quick.qmltypes DESTINATION ${qml_module})
+endif()
+
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/RondexConfig.cmake.in
   ${PROJECT_BINARY_DIR}/RondexConfig.cmake
-  INSTALL_DESTINATION ${RONDEX_CMAKE_DIR})
+  INSTALL_DESTINATION ${RONDEX_CMAKE_DIR}
+  PATH_VARS RONDEX_QML_INSTALL_DIR)
 # 0.x: a 0.1 request takes any 0.1.y, never 0.2.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/RondexConfigVersion.cmake
   COMPATIBILITY SameMinorVersion)

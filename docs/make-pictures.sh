@@ -18,7 +18,7 @@ else
   cmake --preset gcc >/dev/null
   build=$root/build/gcc
 fi
-cmake --build "$build" --target RondexDemo QtGauge FltkGauge RondexTest rondex-render
+cmake --build "$build" --target RondexDemo QtGauge QmlGauge FltkGauge RondexTest rondex-render
 
 docs=$root/docs
 work=$(mktemp -d)
@@ -43,6 +43,9 @@ run "$demo" --still --screenshot "$docs/screenshot.png"
 run "$demo" --still --page 3 --screenshot "$docs/screenshot-background.png"
 run "$build/examples/QtGauge" --screenshot "$docs/example.png"
 QT_SCALE_FACTOR=2 run "$build/examples/QtGauge" --screenshot "$docs/example@2x.png"
+# The QML window through the software scene graph, as on a machine without
+# a GPU.
+QT_QUICK_BACKEND=software run "$build/examples/QmlGauge" --screenshot "$docs/qml-example.png"
 run "$build/testapp/RondexTest" --screenshot "$docs/testapp.png" --ticks 3
 
 render=$build/tools/rondex-render

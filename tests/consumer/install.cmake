@@ -42,7 +42,9 @@ if(NM)
     set(strays "")
     foreach(symbol IN LISTS symbols)
       string(REGEX REPLACE "@.*" "" symbol "${symbol}")
-      if(symbol STREQUAL "" OR symbol STREQUAL "RONDEX_0.1" OR symbol MATCHES "${rondex_name}")
+      # The QML module's registration, which its plugin calls.
+      if(symbol STREQUAL "" OR symbol STREQUAL "RONDEX_0.1" OR symbol MATCHES "${rondex_name}"
+         OR symbol STREQUAL "_Z25qml_register_types_Rondexv")
         continue()
       endif()
       list(APPEND strays ${symbol})
