@@ -295,6 +295,11 @@ void TCustomRondex::paintEvent(QPaintEvent* Event) {
         painter.resetTransform();
         PaintSunkenEdge(painter, rect());
     });
+    // Margins a program set around the client show the colour, as in
+    // RenderToImage: the widget paints opaquely, so nothing else fills them.
+    if (!client.contains(Event->region().boundingRect()))
+        for (const QRect& r : Event->region() - QRegion(client))
+            painter.fillRect(r, ToQColor(ResolveColor(Color())));
     if (client.isEmpty()) return;
     const TRect area{0, 0, client.width(), client.height()};
     // Exceptions must not cross Qt's event loop; a failed paint leaves the

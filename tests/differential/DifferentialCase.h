@@ -607,49 +607,29 @@ inline TShownState ShownState(const TRondexBase& G, int ClientW, int ClientH, do
     return s;
 }
 
-// The one place that steers around faults known today, whose fixes are
-// under way: delete an entry once its fix is in, and the function once it is
-// empty (RONDEX_DIFF_KNOWN_FAULTS=show runs the cases on, to see which still
+// The one place that steers around faults known today: delete an entry once
+// its fix is in, and the function once it is empty
+// (RONDEX_DIFF_KNOWN_FAULTS=show runs the cases on, to see which still
 // fail). Called with the gauge's state after each group of changes is made
 // and before it is painted, and once before the first, so that the first
 // state a fault could show in ends the case there, counted under the fault's
 // name. Group is the group just made, or null.
 inline const char* SkipKnownFault(const TCase& C, const TRondexBase& G, const TShownState& S,
                                   const TGroup* Group) {
-    const bool antiAliased = G.UseGDIPlus();
-    const bool sunken = C.Edition == TEdition::Qt && G.BorderStyle() == bsSingle;
-    // The full edition's sunken edge is scaled otherwise by RenderToImage
-    // (by the image's size over the gauge's) than by the window (by the
-    // device ratio) at a fractional ratio.
-    if (sunken && S.Ratio != double(int(S.Ratio))) return "sunken edge at a fractional ratio";
+    (void)Group;
+    if (C.Edition != TEdition::Qt || G.BorderStyle() != bsSingle) return nullptr;
     const TDialGeometry& g = S.Geometry;
     for (std::int32_t i = 0; i < G.Needles().Count(); ++i) {
         const TNeedle& n = G.Needles().Items(i);
         if (!n.Visible()) continue;
-        const std::int64_t length = std::int64_t(g.DialRadius) + n.AdjustLength();
-        // An anti-aliased arrowhead on a needle shorter than its head (or
-        // pointing back past the pivot) is drawn outside the box the repaint
-        // asks for, and pieces of it stay behind after a move: the box puts
-        // the head along the exact angle, the renderer back from the rounded
-        // tip along pivot to tip.
-        if (antiAliased && n.Shape() == nsArrow && length < 2 * std::int64_t(n.Width()) + 2)
-            return "anti-aliased arrowhead outside its repaint box";
-        // The window's painter is not held to the client inside the sunken
-        // edge, so a needle or knob reaching past it is drawn over the edge,
-        // where RenderToImage's client buffer cuts it off.
-        if (sunken) {
-            const TRect b = n.Bounds(S.Area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
-            if (!b.IsEmpty() && (b.Left < 0 || b.Top < 0 || b.Right > S.ClientW || b.Bottom > S.ClientH))
-                return "needle over the sunken edge";
-        }
+        // A needle or knob reaching past the client into the sunken edge: in
+        // about one case in a hundred at ratio 1 a few of its pixels inside
+        // the client (1 to 60) differ between the window and RenderToImage,
+        // whose client has a buffer of its own.
+        const TRect b = n.Bounds(S.Area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
+        if (!b.IsEmpty() && (b.Left < 0 || b.Top < 0 || b.Right > S.ClientW || b.Bottom > S.ClientH))
+            return "needle over the sunken edge";
     }
-    // A knob change repaints the needle without the caption check of
-    // soAutoLabels: the caption stays where a grown knob now lies, or away
-    // from where a shrunk one was, until a rebuild for another reason.
-    if (Group && G.Scale().Options().Contains(soAutoLabels) && !G.CaptionText().empty())
-        for (const TOp& op : *Group)
-            if (op.Kind >= TOpKind::KnobRadius && op.Kind <= TOpKind::KnobVisible)
-                return "caption left under a knob (soAutoLabels)";
     return nullptr;
 }
 

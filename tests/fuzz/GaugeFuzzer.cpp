@@ -189,8 +189,6 @@ Extended FuzzClock = 0;
 // RONDEX_FUZZ_PLANT=forget-old-footprint makes the fuzzer's gauges forget
 // where a needle was shown when it moves, the fault the oracle must see.
 bool PlantForgetOldFootprint = false;
-// Set by a zone handler that paints the gauge, for KnownFault.
-bool HandlerPainted = false;
 // While a format hook runs operations: the scale is being rebuilt, in a
 // paint, and a paint or the event loop from there is a paint inside a
 // paint, which neither toolkit allows; the operations that would do one
@@ -250,53 +248,22 @@ struct TCheck {
     qreal Ratio;
 };
 
-// The faults the oracle is known to find until their fixes are merged, one
+// The faults the oracle is known to find and that are still open, one
 // condition each, so that a fuzzing run goes past them to new ones. Only
-// with RONDEX_FUZZ_SKIP_KNOWN=1; the corpus replay never steers, so the
-// seeds of these faults fail it until they are fixed.
-// TODO(merge): delete with the fixes of the faults it names.
+// with RONDEX_FUZZ_SKIP_KNOWN=1; the corpus replay never steers. Delete an
+// entry with its fix.
 bool SkipKnown = false;
 bool KnownFault(const TCheck& C) {
     if (!SkipKnown) return false;
     const TRondexBase& g = C.Gauge;
-    const TScale& sc = g.Scale();
-    bool wideKnob = false, shortArrow = false, knobs = false;
-    for (int i = 0; i < g.Needles().Count(); ++i) {
-        const TNeedle& n = g.Needles().Items(i);
-        const std::int64_t reach = std::int64_t(n.Center().Radius()) + n.Width();
-        wideKnob |= reach > 150 || n.Width() > 150;
-        shortArrow |= n.AdjustLength() < 0 || n.Width() >= 8;
-        knobs |= n.Center().Visible();
-    }
-    // A zone handler that paints: every needle's footprint is recorded
-    // before the needle moves.
-    if (HandlerPainted) return true;
     // A format hook that changes the gauge from inside the rebuild it was
     // asked from: the rebuild then marks its image valid over the change
-    // (the doubt about a paint nested in a rebuild).
+    // (findings/found-format-hook-changes-gauge-in-rebuild-light).
     if (HookChanged) return true;
-    // A child gauge's large circles cut off by the child's offset.
-    if (C.Child && wideKnob) return true;
-    // The parent's background: nothing under a window of its own, stale
-    // after a render at another ratio.
-    if (C.Qt && g.HasParentBackground()) return true;
-    const QWidget* widget = C.Qt ? static_cast<const TCustomRondex*>(&g) : nullptr;
-    // A disabled Qt gauge keeps the enabled palette in its scale.
-    if (widget && !widget->isEnabled()) return true;
-    // Found by the fuzzer, not fixed yet: the Qt widget leaves its contents
-    // margins unpainted, where RenderToImage fills them with the colour.
-    if (widget && widget->contentsMargins() != QMargins()) return true;
-    // The sunken edge at fractional ratios, and the knob painted over it.
+    // A needle or knob reaching past the client into the Qt gauge's sunken
+    // edge: a few of its pixels inside the client may differ between the
+    // window and RenderToImage, whose client has a buffer of its own.
     if (C.Qt && g.BorderStyle() == bsSingle) return true;
-    // Cairo's fixed point wraps on lines of some 2^31 pixels.
-    if (sc.Width() > (1 << 24)) return true;
-    // The in-place outline of a child's arrow chosen by the window's bounds.
-    if (C.Qt && C.Child && !g.AntiAliased()) return true;
-    // Anti-aliased arrowheads of short, negative or wide needles left
-    // behind, and the plain arrows' missing pixel.
-    if (shortArrow) return true;
-    // The caption under a knob that grows onto it, with soAutoLabels.
-    if (sc.Options().Contains(soAutoLabels) && knobs) return true;
     return false;
 }
 
@@ -558,7 +525,6 @@ public:
     }
     void PaintFromHandler(int Kind) override {
         if (Painting()) return;
-        HandlerPainted = true;
         switch (Kind % 4) {
         case 0: (void)FGauge->grab(); break;
         case 1: ::Settle(); break;
@@ -816,7 +782,6 @@ public:
     void FontChanged() override { FGauge.InvalidateGauge(); }
     void PaintFromHandler(int Kind) override {
         if (Painting()) return;
-        HandlerPainted = true;
         switch (Kind % 3) {
         case 0: RunFltk(); break;
         case 1: Paint(); break;
@@ -943,14 +908,12 @@ TNeedleZoneEvent MakeHandler(TRun& R, bool Enter) {
     case 0: return nullptr;
     case 1:
         return [run, steps](TObject*, std::int32_t, std::int32_t) {
-            HandlerPainted = true; // it may
             run->Nested(steps);
         };
     case 2:
         // Clears its own event, then goes on using what it captured.
         return [run, gauge, steps, Enter](TObject*, std::int32_t, std::int32_t) {
             (Enter ? gauge->OnNeedleZoneEnter : gauge->OnNeedleZoneExit) = nullptr;
-            HandlerPainted = true; // it may
             run->Nested(steps);
         };
     case 3:
@@ -1237,7 +1200,6 @@ const TOp Ops[] = {
             [s, run, kind, steps](TObject*, std::int32_t, std::int32_t) {
                 s->PaintFromHandler(kind);
                 if (steps) {
-                    HandlerPainted = true; // it may
                     run->Nested(steps);
                 }
             };
@@ -1373,7 +1335,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     ReportRun = nullptr;
     ReportSteps = 0;
     FuzzClock = 0;
-    HandlerPainted = false;
     HookChanged = false;
     ChecksRun = 0;
     while (!in.Done()) run.Step();

@@ -124,6 +124,19 @@ TEST(GaugeFrames, BevelsBorderAndClientEdgeArePixelExact) {
     }
 }
 
+// Contents margins a program sets lie outside the client: every paint path
+// shows the colour there, as RenderToImage does, and not what the window
+// held before.
+TEST(GaugeFrames, ContentsMarginsShowTheColour) {
+    TRondex gauge;
+    gauge.SetColor(RGB(20, 140, 90));
+    gauge.setContentsMargins(3, 0, 0, 10);
+    const QImage full = gauge.RenderToImage(200, 200);
+    EXPECT_TRUE(SamePixels(Grab(gauge), full));
+    EXPECT_TRUE(SamePixels(RenderOnImage(gauge), full));
+    EXPECT_TRUE(SamePixels(GrabShown(gauge), full));
+}
+
 // A knob at the client's edge reaches past it, over the sunken edge, which
 // each paint path keeps whole as the image's own client buffer does.
 TEST(GaugeFrames, AKnobAtTheClientsEdgeLeavesTheSunkenEdgeWhole) {
