@@ -617,13 +617,15 @@ inline TShownState ShownState(const TRondexBase& G, int ClientW, int ClientH, do
 inline const char* SkipKnownFault(const TCase& C, const TRondexBase& G, const TShownState& S,
                                   const TGroup* Group) {
     (void)Group;
-    if (C.Edition != TEdition::Qt || G.BorderStyle() != bsSingle) return nullptr;
+    if (C.Edition != TEdition::Qt || G.BorderStyle() != bsSingle || S.Ratio != 1) return nullptr;
     const TDialGeometry& g = S.Geometry;
     for (std::int32_t i = 0; i < G.Needles().Count(); ++i) {
         const TNeedle& n = G.Needles().Items(i);
         if (!n.Visible()) continue;
         // A needle or knob reaching past the client into the sunken edge: in
-        // about one case in a hundred at ratio 1 a few of its pixels inside
+        // about one case in a hundred at ratio 1 (none was seen at 1.25 or
+        // 2, where the window's paint goes through a back buffer of the
+        // client's size) a few of its pixels inside
         // the client (1 to 60) differ between the window and RenderToImage,
         // whose client has a buffer of its own.
         const TRect b = n.Bounds(S.Area, g.StartAngle, g.CenterX, g.CenterY, g.DialRadius);
