@@ -632,6 +632,7 @@ void TQuickRondex::AnnounceChanges() {
         QAccessible::updateAccessibility(&event);
     });
     Announce(seen.FollowPalette, FFollowPalette, [&] { emit followPaletteChanged(FFollowPalette); });
+    Announce(seen.ShowReadout, ShowReadout(), [&] { emit showReadoutChanged(ShowReadout()); });
     Announce(seen.AnimationTime, FAnimationTime, [&] { emit animationTimeChanged(FAnimationTime); });
     Announce(seen.Color, ResolveColor(FColor), [&] { emit colorChanged(color()); });
     const bool needle = Needles().Count() > 0;

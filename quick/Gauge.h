@@ -64,6 +64,9 @@ class RONDEX_EXPORT TQuickRondex : public QQuickPaintedItem, public TRondexBase 
     /// what it replaced. Default false.
     Q_PROPERTY(bool followPalette READ followPalette WRITE setFollowPalette
                    NOTIFY followPaletteChanged)
+    /// The first needle's value as text near the pivot, formatted as the
+    /// scale's values are, formatValue included. Default false.
+    Q_PROPERTY(bool showReadout READ showReadout WRITE setShowReadout NOTIFY showReadoutChanged)
     /// The face; default the palette's button colour.
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     /// Invalid without needles, which ignore a write.
@@ -126,6 +129,8 @@ public:
     void setInteractive(bool Value) { SetInteractive(Value); }
     bool followPalette() const { return FFollowPalette; }
     void setFollowPalette(bool Value);
+    bool showReadout() const { return ShowReadout(); }
+    void setShowReadout(bool Value) { SetShowReadout(Value); }
     QColor color() const;
     void setColor(const QColor& Value);
     QColor needleColor() const;
@@ -177,6 +182,7 @@ Q_SIGNALS:
     void useAntiAliasingChanged(bool UseAntiAliasing);
     void interactiveChanged(bool Interactive);
     void followPaletteChanged(bool FollowPalette);
+    void showReadoutChanged(bool ShowReadout);
     void colorChanged(const QColor& Color);
     void needleColorChanged(const QColor& Color);
     void knobColorChanged(const QColor& Color);
@@ -250,7 +256,7 @@ private:
         std::int32_t Decimals = 0, Angle = 0, AngleOffset = 0, AnimationTime = 0;
         std::string Caption;
         bool UseAntiAliasing = false, Interactive = false, FollowPalette = false,
-             Animating = false;
+             ShowReadout = false, Animating = false;
         TColor Color = 0, Needle = -1, Knob = -1, MajorTicks = 0, MinorTicks = 0, ValueText = 0;
         QVariantList Zones, Needles;
     };

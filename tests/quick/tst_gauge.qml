@@ -49,6 +49,7 @@ Item {
             compare(g.needles.length, 1)
             compare(g.zones.length, 0)
             compare(g.interactive, false)
+            compare(g.showReadout, false)
             compare(g.useAntiAliasing, false)
             compare(g.needleColor, Qt.rgba(0, 0, 0, 1))
         }
@@ -58,7 +59,8 @@ Item {
             var cases = [
                 ["minimum", -10], ["maximum", 50], ["angle", 180], ["angleOffset", 45],
                 ["caption", "bar"], ["useAntiAliasing", true], ["interactive", true],
-                ["followPalette", true], ["animationTime", 250], ["decimals", 2],
+                ["followPalette", true], ["showReadout", true], ["animationTime", 250],
+                ["decimals", 2],
                 ["needleColor", "#ff0000"], ["knobColor", "#00ff00"],
                 ["majorTickColor", "#0000ff"], ["minorTickColor", "#808080"],
                 ["valueTextColor", "#800000"], ["color", "#ffffff"]
