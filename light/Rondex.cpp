@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "light/Rondex.h"
 
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
 #include "light/Present.h"
 #include "render/DynamicGDIPlusAPI.h"
 #include "render/LinkedCairo.h"

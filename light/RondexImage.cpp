@@ -3,7 +3,7 @@
 // with nothing of FLTK's drawing and no display.
 #include "light/Rondex.h"
 
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
 
 #include <cairo.h>
 
