@@ -222,6 +222,11 @@ protected:
     // row.
     virtual void StartAnimationFrames() {}
     virtual void StopAnimationFrames() {}
+    // Milliseconds on a steady clock; each frame moves the needles by the
+    // time it says has passed since the last one.
+    virtual Extended FrameClock() const;
+    // What the edition's frame timer runs.
+    void AnimationFrame();
     // Creates the needles and the scale; the edition calls it once its own
     // colour and font are in place, since the scale copies them.
     void CreateParts();
@@ -255,6 +260,7 @@ private:
     void NeedleMotionStarted();
     // Whether StartAnimationFrames came last.
     bool FFramesRunning = false;
+    Extended FLastFrame = 0;
 
     // Everything the cached layer shows besides the scale image.
     struct TLayerKey {

@@ -682,38 +682,13 @@ void TCustomRondex::BorderStyleChanged() {
 
 // --- Needle animation -----------------------------------------------------
 
-bool TCustomRondex::FramesRunning() const { return FFrameTimer && FFrameTimer->isActive(); }
-
-Extended TCustomRondex::FrameClock() const {
-    using namespace std::chrono;
-    return duration<Extended, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
+bool TCustomRondex::FramesRunning() const { return FFrames.Running(); }
 
 void TCustomRondex::StartAnimationFrames() {
-    if (!FFrameTimer) {
-        FFrameTimer = new QTimer(this);
-        // A coarse timer may fire up to 5 per cent late, a visible stutter
-        // at this rate.
-        FFrameTimer->setTimerType(Qt::PreciseTimer);
-        connect(FFrameTimer, &QTimer::timeout, this, &TCustomRondex::AnimationFrame);
-    }
-    // A frame per refresh of the screen the gauge is on: faster shows
-    // nothing more, slower stutters.
     const QScreen* shown = screen();
-    const qreal rate = shown && shown->refreshRate() > 0 ? shown->refreshRate() : 60;
-    FFrameTimer->start(std::clamp(qRound(1000 / rate), 4, 50));
-    FLastFrame = FrameClock();
+    FFrames.Start(shown ? shown->refreshRate() : 0);
 }
 
-void TCustomRondex::StopAnimationFrames() {
-    if (FFrameTimer) FFrameTimer->stop();
-}
-
-void TCustomRondex::AnimationFrame() {
-    const Extended now = FrameClock();
-    const Extended step = now - FLastFrame;
-    FLastFrame = now;
-    AdvanceAnimation(step);
-}
+void TCustomRondex::StopAnimationFrames() { FFrames.Stop(); }
 
 } // namespace rondex

@@ -14,6 +14,7 @@
 #include "base/Export.h"
 #include "core/Interaction.h"
 #include "core/RondexBase.h"
+#include "gauge/QtFrameTimer.h"
 
 #include <QColor>
 #include <QImage>
@@ -404,11 +405,6 @@ protected:
                                    const TNeedleFootprint& After) override;
     void StartAnimationFrames() override;
     void StopAnimationFrames() override;
-    // Milliseconds on a steady clock; each frame moves the needles by the
-    // time it says has passed since the last one.
-    virtual Extended FrameClock() const;
-    // What the frame timer runs.
-    void AnimationFrame();
 
 private:
     // Ratio is PixelDensity's for Painter.
@@ -467,10 +463,7 @@ private:
     int FWheelRest = 0;
     QSize FSizeSeen;
     TBitmap FBackBuffer;
-    // Made on the first animated move, so a gauge that never moves one
-    // carries no timer.
-    QTimer* FFrameTimer = nullptr;
-    Extended FLastFrame = 0;
+    TQtFrameTimer FFrames{this, [this] { AnimationFrame(); }};
 
     // What the Qt face last announced. Colours are kept resolved, so a
     // palette change that moves a system colour is announced too.

@@ -12,7 +12,6 @@
 #include <FL/x.H>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -169,15 +168,7 @@ bool TRondex::FramesRunning() const {
     return Fl::has_timeout(&TRondex::FrameTimeout, const_cast<TRondex*>(this)) != 0;
 }
 
-Extended TRondex::FrameClock() const {
-    using namespace std::chrono;
-    return duration<Extended, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-void TRondex::StartAnimationFrames() {
-    Fl::add_timeout(FrameSeconds, &TRondex::FrameTimeout, this);
-    FLastFrame = FrameClock();
-}
+void TRondex::StartAnimationFrames() { Fl::add_timeout(FrameSeconds, &TRondex::FrameTimeout, this); }
 
 void TRondex::StopAnimationFrames() { Fl::remove_timeout(&TRondex::FrameTimeout, this); }
 
@@ -188,13 +179,6 @@ void TRondex::FrameTimeout(void* Gauge) {
     // rate holds however long a frame takes.
     Fl::repeat_timeout(FrameSeconds, &TRondex::FrameTimeout, Gauge);
     self->AnimationFrame();
-}
-
-void TRondex::AnimationFrame() {
-    const Extended now = FrameClock();
-    const Extended step = now - FLastFrame;
-    FLastFrame = now;
-    AdvanceAnimation(step);
 }
 
 } // namespace rondex::light

@@ -88,11 +88,6 @@ protected:
     void InteractiveChanged() override;
     void StartAnimationFrames() override;
     void StopAnimationFrames() override;
-    // Milliseconds on a steady clock; each frame moves the needles by the
-    // time it says has passed since the last one.
-    virtual Extended FrameClock() const;
-    // What the frame timeout runs.
-    void AnimationFrame();
 
 private:
     static void FrameTimeout(void* Gauge);
@@ -108,7 +103,6 @@ private:
     // the screen, kept between paints (see PaintControl).
     TBitmap FImage;
     TPointerDrag FDrag;
-    Extended FLastFrame = 0;
 };
 
 // How this edition reports misuse: of a gauge's collections, fonts and

@@ -68,8 +68,8 @@ QColor ColorOf(const QVariant& Value) {
 } // namespace
 
 TQuickRondex::TQuickRondex(QQuickItem* Parent)
-    : QQuickPaintedItem(Parent), FFrames(this, [this](Extended Step) {
-          AdvanceAnimation(Step);
+    : QQuickPaintedItem(Parent), FFrames(this, [this] {
+          AnimationFrame();
           AnnounceChanges();
       }) {
     static const bool installed =

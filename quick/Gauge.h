@@ -11,6 +11,7 @@
 #include "base/Export.h"
 #include "core/Interaction.h"
 #include "core/RondexBase.h"
+#include "gauge/QtFrameTimer.h"
 #include "quick/QuickHost.h"
 
 #include <QColor>
@@ -241,7 +242,7 @@ private:
     QPointer<QQuickWindow> FWatched;
     TPointerDrag FDrag;
     int FWheelRest = 0;
-    quick::TFrameClock FFrames;
+    TQtFrameTimer FFrames;
 
     // What was last announced; colours resolved.
     struct TAnnounced {

@@ -6,44 +6,9 @@
 #include <QLocale>
 #include <QQmlInfo>
 #include <QQuickItem>
-#include <QTimer>
 
-#include <algorithm>
-#include <chrono>
 
 namespace rondex::quick {
-
-TFrameClock::TFrameClock(QObject* Owner, std::function<void(Extended)> Frame)
-    : FOwner(Owner), FFrame(std::move(Frame)) {}
-
-Extended TFrameClock::Now() {
-    using namespace std::chrono;
-    return duration<Extended, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-void TFrameClock::Start(qreal RefreshRate) {
-    if (!FTimer) {
-        FTimer = new QTimer(FOwner);
-        // A coarse timer may fire up to 5 per cent late, a visible stutter
-        // at this rate.
-        FTimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(FTimer, &QTimer::timeout, FOwner, [this] {
-            const Extended now = Now();
-            const Extended step = now - FLast;
-            FLast = now;
-            FFrame(step);
-        });
-    }
-    const qreal rate = RefreshRate > 0 ? RefreshRate : 60;
-    FTimer->start(std::clamp(qRound(1000 / rate), 4, 50));
-    FLast = Now();
-}
-
-void TFrameClock::Stop() {
-    if (FTimer) FTimer->stop();
-}
-
-bool TFrameClock::Running() const { return FTimer && FTimer->isActive(); }
 
 TColor PaletteSystemColor(const QPalette& p, int Index) {
     switch (Index) {
