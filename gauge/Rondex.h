@@ -13,6 +13,7 @@
 
 #include "base/Export.h"
 #include "core/Interaction.h"
+#include "core/FaceRules.h"
 #include "core/RondexBase.h"
 #include "gauge/QtFrameTimer.h"
 
@@ -309,7 +310,7 @@ public:
     void setInteractive(bool Value) { SetInteractive(Value); }
     bool showReadout() const { return ShowReadout(); }
     void setShowReadout(bool Value) { SetShowReadout(Value); }
-    bool followPalette() const { return FFollowPalette; }
+    bool followPalette() const { return FPalette.On(); }
     void setFollowPalette(bool Value);
     QColor needleColor() const;
     void setNeedleColor(const QColor& Value);
@@ -517,17 +518,7 @@ private:
         bool FHeld = false;
     };
     TRendererUse FRenderer;
-
-    // The colours followPalette replaced, given back when it is turned off
-    // to each one still showing the palette's.
-    struct TOwnColors {
-        TColor Needle = clBlack, Knob = clBtnShadow, MajorTicks = clBlack,
-               MinorTicks = clBlack, ValueText = clWindowText;
-    };
-    TOwnColors FOwnColors;
-    bool FFollowPalette = false;
-    // The first needle followPalette last coloured.
-    const TNeedle* FPaletteNeedle = nullptr;
+    TPaletteFollower FPalette;
 };
 
 /// The gauge as an application places it.

@@ -10,6 +10,7 @@
 
 #include "base/Export.h"
 #include "core/Interaction.h"
+#include "core/FaceRules.h"
 #include "core/RondexBase.h"
 #include "gauge/QtFrameTimer.h"
 #include "quick/QuickHost.h"
@@ -125,7 +126,7 @@ public:
     void setUseAntiAliasing(bool Value) { SetUseGDIPlus(Value); }
     bool interactive() const { return Interactive(); }
     void setInteractive(bool Value) { SetInteractive(Value); }
-    bool followPalette() const { return FFollowPalette; }
+    bool followPalette() const { return FPalette.On(); }
     void setFollowPalette(bool Value);
     QColor color() const;
     void setColor(const QColor& Value);
@@ -260,13 +261,7 @@ private:
     // Held while useAntiAliasing is on, so no renderer session is needed.
     bool FRendererHeld = false;
 
-    struct TOwnColors {
-        TColor Needle = clBlack, Knob = clBtnShadow, MajorTicks = clBlack, MinorTicks = clBlack,
-               ValueText = clWindowText;
-    };
-    TOwnColors FOwnColors;
-    bool FFollowPalette = false;
-    const TNeedle* FPaletteNeedle = nullptr;
+    TPaletteFollower FPalette;
 };
 
 } // namespace rondex
