@@ -2,6 +2,7 @@
 #include "gauge/Rondex.h"
 
 #include "gauge/QtCanvas.h"
+#include "gauge/QtFace.h"
 
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -118,36 +119,12 @@ TColor TCustomRondex::SystemColor(int Index) const {
 }
 
 TColor TCustomRondex::PaletteColor(const QPalette& p, int Index) const {
-    switch (Index) {
-    case 0: return FromQColor(p.color(QPalette::Button));
-    case 1: return FromQColor(p.color(QPalette::Window));
-    case 2: case 13: case 27: case 29: return FromQColor(p.color(QPalette::Highlight));
-    case 4: case 30: return FromQColor(p.color(QPalette::Window));
-    case COLOR_WINDOW: return FromQColor(p.color(QPalette::Base));
-    case 6: case 21: return FromQColor(p.color(QPalette::Shadow));
-    case 7: return FromQColor(p.color(QPalette::WindowText));
-    case COLOR_WINDOWTEXT: return FromQColor(p.color(QPalette::Text));
-    case 9: case 14: return FromQColor(p.color(QPalette::HighlightedText));
-    case 12: return FromQColor(p.color(QPalette::Dark));
-    case COLOR_BTNFACE: return FromQColor(p.color(QPalette::Button));
-    case COLOR_BTNSHADOW: return FromQColor(p.color(QPalette::Dark));
-    case 17: return FromQColor(p.color(QPalette::Disabled, QPalette::Text));
-    case 18: return FromQColor(p.color(QPalette::ButtonText));
-    case COLOR_BTNHIGHLIGHT: return FromQColor(p.color(QPalette::Light));
-    case 22: return FromQColor(p.color(QPalette::Midlight));
-    case 23: return FromQColor(p.color(QPalette::ToolTipText));
-    case 24: return FromQColor(p.color(QPalette::ToolTipBase));
-    case 26: return FromQColor(p.color(QPalette::Link));
-    default: return TRondexBase::SystemColor(Index);
-    }
+    const TColor c = PaletteSystemColor(p, Index);
+    return c >= 0 ? c : TRondexBase::SystemColor(Index);
 }
 
 std::string TCustomRondex::FormatValue(Extended Value, std::int32_t Decimals) const {
-    std::string text = TRondexBase::FormatValue(Value, Decimals);
-    const std::string separator = QLocale().decimalPoint().toStdString();
-    if (const auto dot = text.find('.'); dot != std::string::npos && separator != ".")
-        text.replace(dot, 1, separator);
-    return text;
+    return LocaleValueText(TRondexBase::FormatValue(Value, Decimals));
 }
 
 // --- Events -----------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "core/FaceRules.h"
 #include "gauge/QtCanvas.h"
+#include "gauge/QtFace.h"
 #include "quick/GaugeAccessible.h"
 #include "render/DynamicGDIPlusAPI.h"
 
@@ -294,12 +295,12 @@ void TQuickRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
 }
 
 TColor TQuickRondex::SystemColor(int Index) const {
-    const TColor c = quick::PaletteSystemColor(QGuiApplication::palette(), Index);
+    const TColor c = PaletteSystemColor(QGuiApplication::palette(), Index);
     return c >= 0 ? c : TRondexBase::SystemColor(Index);
 }
 
 std::string TQuickRondex::FormatValue(Extended Value, std::int32_t Decimals) const {
-    return quick::LocaleValueText(TRondexBase::FormatValue(Value, Decimals));
+    return LocaleValueText(TRondexBase::FormatValue(Value, Decimals));
 }
 
 void TQuickRondex::ReportMisuse(const TCollectionReport& Report) const {
