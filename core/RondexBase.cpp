@@ -17,7 +17,11 @@ namespace rondex {
 using detail::IntMax;
 using detail::Store;
 
-TRondexBase::TRondexBase() = default;
+TRondexBase::TRondexBase(const TEditionPolicy& Policy) : FPolicy(Policy) {}
+
+TColor TRondexBase::AntiAliasedBackground() const {
+    return FPolicy.AntiAliasedOnScaleColor ? FScale->Color() : Color();
+}
 
 TRondexBase::~TRondexBase() {
     FScale.reset();

@@ -49,8 +49,16 @@ TCollectionReporter SetReporter(TCollectionReporter Reporter) {
     return std::exchange(EditionReporter(), std::move(Reporter));
 }
 
+// The caption is the scale's, the scale's font and a picture's transparency
+// option are the program's to act on, and the inner bevel only repaints.
+constexpr TEditionPolicy LightPolicy{.CaptionOnScale = true,
+                                     .PicturesHonourTransparency = false,
+                                     .ScaleFontRedraws = false,
+                                     .InnerBevelResizes = false,
+                                     .AntiAliasedOnScaleColor = true};
+
 TRondex::TRondex(Fl_Group* Parent)
-    : FControl(new TPaintBox(Parent)), FOwnsControl(Parent == nullptr) {
+    : TRondexBase(LightPolicy), FControl(new TPaintBox(Parent)), FOwnsControl(Parent == nullptr) {
     // The scale takes the control's colour and font as they are now, before
     // the control gets its own colour below.
     CreateParts();

@@ -57,10 +57,6 @@ public:
     // may change without the gauge being told.
     TSystemColorSet CurrentSystemColors() const override;
     bool AntiAliased() const override;
-    TColor AntiAliasedBackground() const override { return Scale().Color(); }
-    bool PicturesHonourTransparency() const override { return false; }
-    void ScaleFontChanged() override {}
-    bool CaptionOnScale() const override { return true; }
     const TFont& CaptionMeasureFont() const override;
     void ReportMisuse(const TCollectionReport& Report) const override;
 
@@ -83,7 +79,6 @@ public:
     bool FramesRunning() const;
 
 protected:
-    void InnerBevelChanged() override { Invalidate(); }
     void InvalidateNeedleArea(const TRect& Before, const TRect& After) override;
     void InteractiveChanged() override;
     void StartAnimationFrames() override;
