@@ -66,6 +66,8 @@ struct TEditionPolicy {
     // The anti-aliased pass fills the scale image with the scale's colour
     // rather than the control's.
     bool AntiAliasedOnScaleColor = false;
+    // The form this edition writes a system colour in.
+    TColor (*SystemColorForm)(int Index) = FullSystemColor;
 };
 
 class RONDEX_EXPORT TRondexBase : public TObject {
@@ -151,7 +153,7 @@ public:
 
     // --- Notification paths ---------------------------------------------
     // Marks the scale image stale and requests a repaint.
-    virtual void InvalidateGauge();
+    void InvalidateGauge();
     // Whether the parent's background shows through the gauge.
     virtual bool HasParentBackground() const { return false; }
     virtual void DoChange();
@@ -159,7 +161,7 @@ public:
     virtual void DoNeedleZoneExit(std::int32_t N, std::int32_t Z);
     // Runs every needle's zone check, in index order.
     void CheckNeedleZones();
-    virtual void ZonesChanged() { CheckNeedleZones(); }
+    void ZonesChanged() { CheckNeedleZones(); }
 
     // --- What belongs to the host control --------------------------------
     virtual TColor Color() const = 0;
@@ -177,8 +179,8 @@ public:
     // that marks the scale stale itself whenever they change (as the Qt
     // edition does on a palette change) keeps this constant.
     virtual TSystemColorSet CurrentSystemColors() const { return {}; }
-    // The form this edition writes a system colour in.
-    virtual TColor EncodeSystemColor(int Index) const { return FullSystemColor(Index); }
+    // The system colour Index in the form this edition writes it in.
+    TColor EncodeSystemColor(int Index) const { return FPolicy.SystemColorForm(Index); }
     // The value text of a scale label: fixed notation with Decimals digits
     // after a full stop, whatever the C locale says.
     virtual std::string FormatValue(Extended Value, std::int32_t Decimals) const;

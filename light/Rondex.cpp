@@ -50,12 +50,14 @@ TCollectionReporter SetReporter(TCollectionReporter Reporter) {
 }
 
 // The caption is the scale's, the scale's font and a picture's transparency
-// option are the program's to act on, and the inner bevel only repaints.
+// option are the program's to act on, the inner bevel only repaints, and
+// system colours are written in this edition's own form.
 constexpr TEditionPolicy LightPolicy{.CaptionOnScale = true,
                                      .PicturesHonourTransparency = false,
                                      .ScaleFontRedraws = false,
                                      .InnerBevelResizes = false,
-                                     .AntiAliasedOnScaleColor = true};
+                                     .AntiAliasedOnScaleColor = true,
+                                     .SystemColorForm = LightSystemColor};
 
 TRondex::TRondex(Fl_Group* Parent)
     : TRondexBase(LightPolicy), FControl(new TPaintBox(Parent)), FOwnsControl(Parent == nullptr) {

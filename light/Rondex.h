@@ -52,7 +52,6 @@ public:
     std::string CaptionText() const override { return Scale().Caption(); }
     void Invalidate() override;
     TColor SystemColor(int Index) const override { return SchemeColor(Index); }
-    TColor EncodeSystemColor(int Index) const override { return LightSystemColor(Index); }
     // FLTK's scheme, or the classic table before a display is open: either
     // may change without the gauge being told.
     TSystemColorSet CurrentSystemColors() const override;
