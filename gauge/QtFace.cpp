@@ -39,4 +39,24 @@ std::string LocaleValueText(std::string Text) {
     return Text;
 }
 
+std::optional<TInputKey> InputKeyOf(int Key) {
+    switch (Key) {
+    case Qt::Key_Up: return ikUp;
+    case Qt::Key_Right: return ikRight;
+    case Qt::Key_Down: return ikDown;
+    case Qt::Key_Left: return ikLeft;
+    case Qt::Key_PageUp: return ikPageUp;
+    case Qt::Key_PageDown: return ikPageDown;
+    case Qt::Key_Home: return ikHome;
+    case Qt::Key_End: return ikEnd;
+    default: return std::nullopt;
+    }
+}
+
+int WheelDelta(const QWheelEvent& Event) {
+    const int delta =
+        Event.angleDelta().y() != 0 ? Event.angleDelta().y() : Event.angleDelta().x();
+    return Event.inverted() ? -delta : delta;
+}
+
 } // namespace rondex

@@ -583,29 +583,15 @@ TRect TCustomRondex::InputClient() const {
 void TCustomRondex::wheelEvent(QWheelEvent* Event) {
     // A gauge that only shows lets its parent scroll.
     if (!Interactive()) return QWidget::wheelEvent(Event);
-    int delta = Event->angleDelta().y() != 0 ? Event->angleDelta().y() : Event->angleDelta().x();
-    if (Event->inverted()) delta = -delta;
-    // Fine-grained wheels send parts of a notch; they add up to whole steps.
-    FWheelRest += delta;
-    const int steps = FWheelRest / QWheelEvent::DefaultDeltasPerStep;
-    FWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
-    if (steps != 0) MovePositionByInput(*this, SteppedPosition(*this, stLineUp, steps));
+    FWheel.Turn(*this, WheelDelta(*Event), QWheelEvent::DefaultDeltasPerStep);
     Event->accept();
 }
 
 void TCustomRondex::keyPressEvent(QKeyEvent* Event) {
     if (!Interactive()) return QWidget::keyPressEvent(Event);
-    TPositionStep step = stLineUp;
-    switch (Event->key()) {
-    case Qt::Key_Up: case Qt::Key_Right: step = stLineUp; break;
-    case Qt::Key_Down: case Qt::Key_Left: step = stLineDown; break;
-    case Qt::Key_PageUp: step = stPageUp; break;
-    case Qt::Key_PageDown: step = stPageDown; break;
-    case Qt::Key_Home: step = stToMin; break;
-    case Qt::Key_End: step = stToMax; break;
-    default: return QWidget::keyPressEvent(Event);
-    }
-    MovePositionByInput(*this, SteppedPosition(*this, step));
+    const std::optional<TInputKey> key = InputKeyOf(Event->key());
+    if (!key) return QWidget::keyPressEvent(Event);
+    MoveByKey(*this, *key);
     Event->accept();
 }
 

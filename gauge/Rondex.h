@@ -460,8 +460,7 @@ private:
     int FLoading = 0;
     bool FPressed = false;
     TPointerDrag FDrag;
-    // Eighths of a degree the wheel has turned short of a whole notch.
-    int FWheelRest = 0;
+    TWheelTurns FWheel;
     QSize FSizeSeen;
     TBitmap FBackBuffer;
     TQtFrameTimer FFrames{this, [this] { AnimationFrame(); }};

@@ -451,29 +451,15 @@ void TQuickRondex::mouseUngrabEvent() { FDrag.Release(); }
 void TQuickRondex::wheelEvent(QWheelEvent* Event) {
     // A gauge that only shows lets what is under it scroll.
     if (!Interactive()) return Event->ignore();
-    int delta = Event->angleDelta().y() != 0 ? Event->angleDelta().y() : Event->angleDelta().x();
-    if (Event->inverted()) delta = -delta;
-    // Fine-grained wheels send parts of a notch; they add up to whole steps.
-    FWheelRest += delta;
-    const int steps = FWheelRest / QWheelEvent::DefaultDeltasPerStep;
-    FWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
-    if (steps != 0) MovePositionByInput(*this, SteppedPosition(*this, stLineUp, steps));
+    FWheel.Turn(*this, WheelDelta(*Event), QWheelEvent::DefaultDeltasPerStep);
     Event->accept();
 }
 
 void TQuickRondex::keyPressEvent(QKeyEvent* Event) {
     if (!Interactive()) return Event->ignore();
-    TPositionStep step = stLineUp;
-    switch (Event->key()) {
-    case Qt::Key_Up: case Qt::Key_Right: step = stLineUp; break;
-    case Qt::Key_Down: case Qt::Key_Left: step = stLineDown; break;
-    case Qt::Key_PageUp: step = stPageUp; break;
-    case Qt::Key_PageDown: step = stPageDown; break;
-    case Qt::Key_Home: step = stToMin; break;
-    case Qt::Key_End: step = stToMax; break;
-    default: return Event->ignore();
-    }
-    MovePositionByInput(*this, SteppedPosition(*this, step));
+    const std::optional<TInputKey> key = InputKeyOf(Event->key());
+    if (!key) return Event->ignore();
+    MoveByKey(*this, *key);
     Event->accept();
 }
 

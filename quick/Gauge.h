@@ -242,7 +242,7 @@ private:
     QRect FDirty;
     QPointer<QQuickWindow> FWatched;
     TPointerDrag FDrag;
-    int FWheelRest = 0;
+    TWheelTurns FWheel;
     TQtFrameTimer FFrames;
 
     // What was last announced; colours resolved.
