@@ -86,7 +86,8 @@ void TCustomRondex::setFollowPalette(bool Value) {
 }
 
 void TCustomRondex::FollowPaletteOnNeedle() {
-    FPalette.ColorNeedle(Needles(), EncodeSystemColor(TPaletteFollower::InkIndex));
+    if (FPalette.On())
+        FPalette.ColorNeedle(Needles(), EncodeSystemColor(TPaletteFollower::InkIndex));
 }
 
 QStringList TCustomRondex::zones() const {

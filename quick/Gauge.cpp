@@ -128,7 +128,8 @@ void TQuickRondex::setFollowPalette(bool Value) {
 }
 
 void TQuickRondex::FollowPaletteOnNeedle() {
-    FPalette.ColorNeedle(Needles(), EncodeSystemColor(TPaletteFollower::InkIndex));
+    if (FPalette.On())
+        FPalette.ColorNeedle(Needles(), EncodeSystemColor(TPaletteFollower::InkIndex));
 }
 
 QVariantList TQuickRondex::zones() const {
