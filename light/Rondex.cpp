@@ -2,6 +2,7 @@
 #include "light/Rondex.h"
 
 #include "cairocanvas/CairoCanvas.h"
+#include "cairocanvas/CairoImage.h"
 #include "light/Present.h"
 #include "render/DynamicGDIPlusAPI.h"
 #include "render/LinkedCairo.h"
@@ -164,6 +165,10 @@ void TRondex::PaintControl(TPaintBox& Sender) {
 }
 
 void TRondex::ControlResized(TPaintBox&) { InvalidateGauge(); }
+
+TBitmap TRondex::RenderToImage(std::int32_t Width, std::int32_t Height, double DevicePixelRatio) {
+    return RenderOnCairo(*this, Width, Height, DevicePixelRatio);
+}
 
 // --- Needle animation -----------------------------------------------------
 

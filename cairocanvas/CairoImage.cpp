@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
-// TRondex::RenderToImage of the lightweight edition: its paint on a bitmap,
-// with nothing of FLTK's drawing and no display.
-#include "light/Rondex.h"
+#include "cairocanvas/CairoImage.h"
 
 #include "cairocanvas/CairoCanvas.h"
 #include "core/ImageSize.h"
@@ -11,7 +9,7 @@
 #include <cmath>
 #include <optional>
 
-namespace rondex::light {
+namespace rondex {
 
 namespace {
 
@@ -49,15 +47,16 @@ bool Stretch(TBitmap& Source, TBitmap& Target, bool Whole) {
 
 } // namespace
 
-TBitmap TRondex::RenderToImage(std::int32_t Width, std::int32_t Height, double DevicePixelRatio) {
+TBitmap RenderOnCairo(TRondexBase& Gauge, std::int32_t Width, std::int32_t Height,
+                      double DevicePixelRatio) {
     const std::optional<TDeviceSize> device =
         DeviceImageSize(Width, Height, DevicePixelRatio, MaxExtent);
     if (!device) return {};
     try {
         TBitmap image(Width, Height);
         {
-            TCairoCanvas canvas(image);
-            Paint(canvas, {0, 0, Width, Height});
+            light::TCairoCanvas canvas(image);
+            Gauge.Paint(canvas, {0, 0, Width, Height});
         }
         if (DevicePixelRatio == 1) return image;
         TBitmap scaled(device->Width, device->Height);
@@ -68,4 +67,4 @@ TBitmap TRondex::RenderToImage(std::int32_t Width, std::int32_t Height, double D
     }
 }
 
-} // namespace rondex::light
+} // namespace rondex
