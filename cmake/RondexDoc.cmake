@@ -8,10 +8,10 @@ option(RONDEX_BUILD_DOCS "Build the API reference (needs doxygen) with the defau
 
 set(rondex_doc_dir ${PROJECT_BINARY_DIR}/doc)
 set(rondex_doxyfile ${rondex_doc_dir}/Doxyfile)
-# The public headers: the core, both editions and the renderer binding's own
-# (the renderer's internals stay out).
+# The public headers: the core, the plain cairo canvas, both editions and
+# the renderer binding's own (the renderer's internals stay out).
 set(rondex_doc_inputs ${PROJECT_SOURCE_DIR}/README.md)
-foreach(folder base core gauge light)
+foreach(folder base core cairocanvas gauge light)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${folder})
     list(APPEND rondex_doc_inputs ${PROJECT_SOURCE_DIR}/${folder})
   endif()

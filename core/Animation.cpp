@@ -58,4 +58,9 @@ Extended NearestTurn(Extended From, Extended To, Extended Period) {
     return std::isfinite(result) ? result : To;
 }
 
+int FrameInterval(double RefreshRate) {
+    const double rate = RefreshRate > 0 ? RefreshRate : 60;
+    return int(std::clamp(1000 / rate, 4.0, 50.0) + 0.5);
+}
+
 } // namespace rondex

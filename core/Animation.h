@@ -47,4 +47,9 @@ private:
 // short way round a circle on which Period units make one turn.
 RONDEX_EXPORT Extended NearestTurn(Extended From, Extended To, Extended Period);
 
+// Milliseconds between animation frames on a screen that refreshes
+// RefreshRate times a second (60 when it cannot tell): a frame per refresh,
+// as faster shows nothing more and slower stutters, within 4 to 50.
+RONDEX_EXPORT int FrameInterval(double RefreshRate);
+
 } // namespace rondex

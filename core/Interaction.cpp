@@ -145,6 +145,26 @@ bool MovePositionByInput(TRondexBase& Gauge, Extended Value) {
     return true;
 }
 
+void MoveByKey(TRondexBase& Gauge, TInputKey Key) {
+    TPositionStep step = stLineUp;
+    switch (Key) {
+    case ikUp: case ikRight: step = stLineUp; break;
+    case ikDown: case ikLeft: step = stLineDown; break;
+    case ikPageUp: step = stPageUp; break;
+    case ikPageDown: step = stPageDown; break;
+    case ikHome: step = stToMin; break;
+    case ikEnd: step = stToMax; break;
+    }
+    MovePositionByInput(Gauge, SteppedPosition(Gauge, step));
+}
+
+void TWheelTurns::Turn(TRondexBase& Gauge, int Delta, int PerNotch) {
+    FRest += Delta;
+    const int steps = FRest / PerNotch;
+    FRest -= steps * PerNotch;
+    if (steps != 0) MovePositionByInput(Gauge, SteppedPosition(Gauge, stLineUp, steps));
+}
+
 bool TPointerDrag::Press(TRondexBase& Gauge, const TRect& Client, Extended X, Extended Y) {
     FHeld = false;
     if (!Gauge.Interactive()) return false;

@@ -47,6 +47,26 @@ RONDEX_EXPORT Extended SteppedPosition(const TRondexBase& Gauge, TPositionStep S
 // position has moved. True when it has.
 RONDEX_EXPORT bool MovePositionByInput(TRondexBase& Gauge, Extended Value);
 
+// The keys that move a gauge, whatever the toolkit calls them.
+enum TInputKey { ikUp, ikDown, ikLeft, ikRight, ikPageUp, ikPageDown, ikHome, ikEnd };
+
+// Moves the first needle as Key asks, as a slider does: up and right a line
+// up, down and left a line down, the page keys a page, Home and End to the
+// ends.
+RONDEX_EXPORT void MoveByKey(TRondexBase& Gauge, TInputKey Key);
+
+// A wheel's turns, in the toolkit's units of which PerNotch make a notch.
+// Fine-grained wheels send parts of a notch; they add up to whole steps.
+class RONDEX_EXPORT TWheelTurns {
+public:
+    // Moves the first needle a line for every whole notch turned, up for
+    // positive Delta, with what was left of the earlier turns.
+    void Turn(TRondexBase& Gauge, int Delta, int PerNotch);
+
+private:
+    int FRest = 0;
+};
+
 // One gauge's pointer drag. A press on the first needle takes hold of it; a
 // press on the scale moves it there and takes hold. While held, every move
 // sets the value under the pointer; the release lets go. Nothing happens

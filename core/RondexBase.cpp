@@ -7,6 +7,7 @@
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <string_view>
@@ -16,7 +17,11 @@ namespace rondex {
 using detail::IntMax;
 using detail::Store;
 
-TRondexBase::TRondexBase() = default;
+TRondexBase::TRondexBase(const TEditionPolicy& Policy) : FPolicy(Policy) {}
+
+TColor TRondexBase::AntiAliasedBackground() const {
+    return FPolicy.AntiAliasedOnScaleColor ? FScale->Color() : Color();
+}
 
 TRondexBase::~TRondexBase() {
     FScale.reset();
@@ -442,6 +447,19 @@ void TRondexBase::NeedleMotionStarted() {
     if (FFramesRunning) return;
     FFramesRunning = true;
     StartAnimationFrames();
+    FLastFrame = FrameClock();
+}
+
+Extended TRondexBase::FrameClock() const {
+    using namespace std::chrono;
+    return duration<Extended, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TRondexBase::AnimationFrame() {
+    const Extended now = FrameClock();
+    const Extended step = now - FLastFrame;
+    FLastFrame = now;
+    AdvanceAnimation(step);
 }
 
 bool TRondexBase::AdvanceAnimation(Extended Milliseconds) {

@@ -47,9 +47,32 @@ RONDEX_EXPORT TDialGeometry ComputeDialGeometry(const TScale& Scale, std::int32_
 RONDEX_EXPORT void Frame3D(TCanvas& Canvas, TRect& Rect, TColor TopLeft, TColor BottomRight,
                            std::int32_t Width);
 
+// How an edition draws and reacts where the editions differ, handed to the
+// base once, when the gauge is made; the defaults are the full edition's.
+struct TEditionPolicy {
+    // The caption is the scale's own text: the plain pass then draws it in
+    // the scale's font on the pass's solid background, the anti-aliased pass
+    // through the renderer.
+    bool CaptionOnScale = false;
+    // The scale hands its transparency option to its picture.
+    bool PicturesHonourTransparency = true;
+    // A change of the scale's font marks the scale image stale, as a font
+    // change of the control itself does; else it tells nothing, and the
+    // program marks the scale stale itself.
+    bool ScaleFontRedraws = true;
+    // BevelInner and BevelWidth change the frames as the others do; else
+    // they only repaint.
+    bool InnerBevelResizes = true;
+    // The anti-aliased pass fills the scale image with the scale's colour
+    // rather than the control's.
+    bool AntiAliasedOnScaleColor = false;
+    // The form this edition writes a system colour in.
+    TColor (*SystemColorForm)(int Index) = FullSystemColor;
+};
+
 class RONDEX_EXPORT TRondexBase : public TObject {
 public:
-    TRondexBase();
+    explicit TRondexBase(const TEditionPolicy& Policy = {});
     TRondexBase(const TRondexBase&) = delete;
     TRondexBase& operator=(const TRondexBase&) = delete;
     ~TRondexBase() override;
@@ -130,7 +153,7 @@ public:
 
     // --- Notification paths ---------------------------------------------
     // Marks the scale image stale and requests a repaint.
-    virtual void InvalidateGauge();
+    void InvalidateGauge();
     // Whether the parent's background shows through the gauge.
     virtual bool HasParentBackground() const { return false; }
     virtual void DoChange();
@@ -138,7 +161,7 @@ public:
     virtual void DoNeedleZoneExit(std::int32_t N, std::int32_t Z);
     // Runs every needle's zone check, in index order.
     void CheckNeedleZones();
-    virtual void ZonesChanged() { CheckNeedleZones(); }
+    void ZonesChanged() { CheckNeedleZones(); }
 
     // --- What belongs to the host control --------------------------------
     virtual TColor Color() const = 0;
@@ -156,8 +179,8 @@ public:
     // that marks the scale stale itself whenever they change (as the Qt
     // edition does on a palette change) keeps this constant.
     virtual TSystemColorSet CurrentSystemColors() const { return {}; }
-    // The form this edition writes a system colour in.
-    virtual TColor EncodeSystemColor(int Index) const { return FullSystemColor(Index); }
+    // The system colour Index in the form this edition writes it in.
+    TColor EncodeSystemColor(int Index) const { return FPolicy.SystemColorForm(Index); }
     // The value text of a scale label: fixed notation with Decimals digits
     // after a full stop, whatever the C locale says.
     virtual std::string FormatValue(Extended Value, std::int32_t Decimals) const;
@@ -165,18 +188,14 @@ public:
     std::string ValueText(Extended Value, std::int32_t Decimals);
     // Whether this paint draws anti-aliased.
     virtual bool AntiAliased() const;
+    const TEditionPolicy& Policy() const { return FPolicy; }
     // The colour the anti-aliased pass fills the scale image with.
-    virtual TColor AntiAliasedBackground() const { return Color(); }
-    // Whether the scale hands its transparency option to its picture.
-    virtual bool PicturesHonourTransparency() const { return true; }
-    // The scale's font changed: the full edition treats it as a font change of
-    // the control itself.
-    virtual void ScaleFontChanged() { InvalidateGauge(); }
-    // Whether the caption is the scale's own text, as in the lightweight
-    // edition: the plain pass then draws it in the scale's font on the pass's
-    // solid background, the anti-aliased pass through the renderer.
-    virtual bool CaptionOnScale() const { return false; }
-    // The font the anti-aliased pass measures such a caption in.
+    TColor AntiAliasedBackground() const;
+    // The scale's font changed.
+    void ScaleFontChanged() {
+        if (FPolicy.ScaleFontRedraws) InvalidateGauge();
+    }
+    // The font the anti-aliased pass measures a caption on the scale in.
     virtual const TFont& CaptionMeasureFont() const { return Font(); }
     // Where the misuse reports of this gauge's scale, zones and needles go;
     // by default the process-wide reporter, which raises them.
@@ -222,6 +241,11 @@ protected:
     // row.
     virtual void StartAnimationFrames() {}
     virtual void StopAnimationFrames() {}
+    // Milliseconds on a steady clock; each frame moves the needles by the
+    // time it says has passed since the last one.
+    virtual Extended FrameClock() const;
+    // What the edition's frame timer runs.
+    void AnimationFrame();
     // Creates the needles and the scale; the edition calls it once its own
     // colour and font are in place, since the scale copies them.
     void CreateParts();
@@ -229,8 +253,8 @@ protected:
     void ApplyStandaloneDefaults();
     // Frames changed size: the host realigns its children, the scale redraws.
     virtual void FrameChanged() { InvalidateGauge(); }
-    // BevelInner or BevelWidth changed; an edition may choose to repaint only.
-    virtual void InnerBevelChanged() { FrameChanged(); }
+    // BevelInner or BevelWidth changed.
+    void InnerBevelChanged() { FPolicy.InnerBevelResizes ? FrameChanged() : Invalidate(); }
     virtual void BorderStyleChanged() {}
     // Interactive changed: the host takes focus, or stops taking it.
     virtual void InteractiveChanged() { Invalidate(); }
@@ -252,9 +276,11 @@ protected:
 
 private:
     friend class TNeedle;
+    TEditionPolicy FPolicy;
     void NeedleMotionStarted();
     // Whether StartAnimationFrames came last.
     bool FFramesRunning = false;
+    Extended FLastFrame = 0;
 
     // Everything the cached layer shows besides the scale image.
     struct TLayerKey {

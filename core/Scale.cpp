@@ -239,7 +239,7 @@ void TScale::SetOptions(TScaleOptions Value) {
 void TScale::PictureChanged() {
     auto* graphic = FPicture.Graphic();
     if (graphic && graphic->Kind() == gkBitmap &&
-        (!FGauge || FGauge->PicturesHonourTransparency()))
+        (!FGauge || FGauge->Policy().PicturesHonourTransparency))
         graphic->SetTransparent(FOptions.Contains(soPictureTransparent));
     if (!FDrawingPicture) Changed();
 }

@@ -382,7 +382,7 @@ void TPlainSurface::DrawValue(const std::string& Text, Extended X, Extended Y) {
 TTextExtent TPlainSurface::MeasureCaption(const std::string& Text) {
     // A caption of the scale's own keeps the font and the solid brush the
     // pass has set.
-    if (!G.CaptionOnScale()) {
+    if (!G.Policy().CaptionOnScale) {
         C.SetFont(ResolvedFont(G, G.Font()));
         C.SetBrushStyle(bsClear);
     }
@@ -511,12 +511,12 @@ private:
         // canvas on this path too.
         c.PixelsChanged();
         DrawPicture(c);
-        if (!G.CaptionOnScale()) {
+        if (!G.Policy().CaptionOnScale) {
             TPlainSurface plain(c, G, W, H);
             DrawCaption(plain);
         }
         c.Pixels();
-        if (G.CaptionOnScale()) DrawCaption(surface);
+        if (G.Policy().CaptionOnScale) DrawCaption(surface);
         if (!S.FVisible) return;
         DrawMarks(surface);
     }

@@ -2,6 +2,7 @@
 #include "gauge/Rondex.h"
 
 #include "gauge/QtCanvas.h"
+#include "gauge/QtFace.h"
 
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -118,36 +119,12 @@ TColor TCustomRondex::SystemColor(int Index) const {
 }
 
 TColor TCustomRondex::PaletteColor(const QPalette& p, int Index) const {
-    switch (Index) {
-    case 0: return FromQColor(p.color(QPalette::Button));
-    case 1: return FromQColor(p.color(QPalette::Window));
-    case 2: case 13: case 27: case 29: return FromQColor(p.color(QPalette::Highlight));
-    case 4: case 30: return FromQColor(p.color(QPalette::Window));
-    case COLOR_WINDOW: return FromQColor(p.color(QPalette::Base));
-    case 6: case 21: return FromQColor(p.color(QPalette::Shadow));
-    case 7: return FromQColor(p.color(QPalette::WindowText));
-    case COLOR_WINDOWTEXT: return FromQColor(p.color(QPalette::Text));
-    case 9: case 14: return FromQColor(p.color(QPalette::HighlightedText));
-    case 12: return FromQColor(p.color(QPalette::Dark));
-    case COLOR_BTNFACE: return FromQColor(p.color(QPalette::Button));
-    case COLOR_BTNSHADOW: return FromQColor(p.color(QPalette::Dark));
-    case 17: return FromQColor(p.color(QPalette::Disabled, QPalette::Text));
-    case 18: return FromQColor(p.color(QPalette::ButtonText));
-    case COLOR_BTNHIGHLIGHT: return FromQColor(p.color(QPalette::Light));
-    case 22: return FromQColor(p.color(QPalette::Midlight));
-    case 23: return FromQColor(p.color(QPalette::ToolTipText));
-    case 24: return FromQColor(p.color(QPalette::ToolTipBase));
-    case 26: return FromQColor(p.color(QPalette::Link));
-    default: return TRondexBase::SystemColor(Index);
-    }
+    const TColor c = PaletteSystemColor(p, Index);
+    return c >= 0 ? c : TRondexBase::SystemColor(Index);
 }
 
 std::string TCustomRondex::FormatValue(Extended Value, std::int32_t Decimals) const {
-    std::string text = TRondexBase::FormatValue(Value, Decimals);
-    const std::string separator = QLocale().decimalPoint().toStdString();
-    if (const auto dot = text.find('.'); dot != std::string::npos && separator != ".")
-        text.replace(dot, 1, separator);
-    return text;
+    return LocaleValueText(TRondexBase::FormatValue(Value, Decimals));
 }
 
 // --- Events -----------------------------------------------------------------
@@ -611,29 +588,15 @@ TRect TCustomRondex::InputClient() const {
 void TCustomRondex::wheelEvent(QWheelEvent* Event) {
     // A gauge that only shows lets its parent scroll.
     if (!Interactive()) return QWidget::wheelEvent(Event);
-    int delta = Event->angleDelta().y() != 0 ? Event->angleDelta().y() : Event->angleDelta().x();
-    if (Event->inverted()) delta = -delta;
-    // Fine-grained wheels send parts of a notch; they add up to whole steps.
-    FWheelRest += delta;
-    const int steps = FWheelRest / QWheelEvent::DefaultDeltasPerStep;
-    FWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
-    if (steps != 0) MovePositionByInput(*this, SteppedPosition(*this, stLineUp, steps));
+    FWheel.Turn(*this, WheelDelta(*Event), QWheelEvent::DefaultDeltasPerStep);
     Event->accept();
 }
 
 void TCustomRondex::keyPressEvent(QKeyEvent* Event) {
     if (!Interactive()) return QWidget::keyPressEvent(Event);
-    TPositionStep step = stLineUp;
-    switch (Event->key()) {
-    case Qt::Key_Up: case Qt::Key_Right: step = stLineUp; break;
-    case Qt::Key_Down: case Qt::Key_Left: step = stLineDown; break;
-    case Qt::Key_PageUp: step = stPageUp; break;
-    case Qt::Key_PageDown: step = stPageDown; break;
-    case Qt::Key_Home: step = stToMin; break;
-    case Qt::Key_End: step = stToMax; break;
-    default: return QWidget::keyPressEvent(Event);
-    }
-    MovePositionByInput(*this, SteppedPosition(*this, step));
+    const std::optional<TInputKey> key = InputKeyOf(Event->key());
+    if (!key) return QWidget::keyPressEvent(Event);
+    MoveByKey(*this, *key);
     Event->accept();
 }
 
@@ -687,38 +650,13 @@ void TCustomRondex::BorderStyleChanged() {
 
 // --- Needle animation -----------------------------------------------------
 
-bool TCustomRondex::FramesRunning() const { return FFrameTimer && FFrameTimer->isActive(); }
-
-Extended TCustomRondex::FrameClock() const {
-    using namespace std::chrono;
-    return duration<Extended, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
+bool TCustomRondex::FramesRunning() const { return FFrames.Running(); }
 
 void TCustomRondex::StartAnimationFrames() {
-    if (!FFrameTimer) {
-        FFrameTimer = new QTimer(this);
-        // A coarse timer may fire up to 5 per cent late, a visible stutter
-        // at this rate.
-        FFrameTimer->setTimerType(Qt::PreciseTimer);
-        connect(FFrameTimer, &QTimer::timeout, this, &TCustomRondex::AnimationFrame);
-    }
-    // A frame per refresh of the screen the gauge is on: faster shows
-    // nothing more, slower stutters.
     const QScreen* shown = screen();
-    const qreal rate = shown && shown->refreshRate() > 0 ? shown->refreshRate() : 60;
-    FFrameTimer->start(std::clamp(qRound(1000 / rate), 4, 50));
-    FLastFrame = FrameClock();
+    FFrames.Start(shown ? shown->refreshRate() : 0);
 }
 
-void TCustomRondex::StopAnimationFrames() {
-    if (FFrameTimer) FFrameTimer->stop();
-}
-
-void TCustomRondex::AnimationFrame() {
-    const Extended now = FrameClock();
-    const Extended step = now - FLastFrame;
-    FLastFrame = now;
-    AdvanceAnimation(step);
-}
+void TCustomRondex::StopAnimationFrames() { FFrames.Stop(); }
 
 } // namespace rondex

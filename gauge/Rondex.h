@@ -13,7 +13,9 @@
 
 #include "base/Export.h"
 #include "core/Interaction.h"
+#include "core/FaceRules.h"
 #include "core/RondexBase.h"
+#include "gauge/QtFrameTimer.h"
 
 #include <QColor>
 #include <QImage>
@@ -308,7 +310,7 @@ public:
     void setInteractive(bool Value) { SetInteractive(Value); }
     bool showReadout() const { return ShowReadout(); }
     void setShowReadout(bool Value) { SetShowReadout(Value); }
-    bool followPalette() const { return FFollowPalette; }
+    bool followPalette() const { return FPalette.On(); }
     void setFollowPalette(bool Value);
     QColor needleColor() const;
     void setNeedleColor(const QColor& Value);
@@ -404,11 +406,6 @@ protected:
                                    const TNeedleFootprint& After) override;
     void StartAnimationFrames() override;
     void StopAnimationFrames() override;
-    // Milliseconds on a steady clock; each frame moves the needles by the
-    // time it says has passed since the last one.
-    virtual Extended FrameClock() const;
-    // What the frame timer runs.
-    void AnimationFrame();
 
 private:
     // Ratio is PixelDensity's for Painter.
@@ -463,14 +460,10 @@ private:
     int FLoading = 0;
     bool FPressed = false;
     TPointerDrag FDrag;
-    // Eighths of a degree the wheel has turned short of a whole notch.
-    int FWheelRest = 0;
+    TWheelTurns FWheel;
     QSize FSizeSeen;
     TBitmap FBackBuffer;
-    // Made on the first animated move, so a gauge that never moves one
-    // carries no timer.
-    QTimer* FFrameTimer = nullptr;
-    Extended FLastFrame = 0;
+    TQtFrameTimer FFrames{this, [this] { AnimationFrame(); }};
 
     // What the Qt face last announced. Colours are kept resolved, so a
     // palette change that moves a system colour is announced too.
@@ -524,17 +517,7 @@ private:
         bool FHeld = false;
     };
     TRendererUse FRenderer;
-
-    // The colours followPalette replaced, given back when it is turned off
-    // to each one still showing the palette's.
-    struct TOwnColors {
-        TColor Needle = clBlack, Knob = clBtnShadow, MajorTicks = clBlack,
-               MinorTicks = clBlack, ValueText = clWindowText;
-    };
-    TOwnColors FOwnColors;
-    bool FFollowPalette = false;
-    // The first needle followPalette last coloured.
-    const TNeedle* FPaletteNeedle = nullptr;
+    TPaletteFollower FPalette;
 };
 
 /// The gauge as an application places it.

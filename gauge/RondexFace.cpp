@@ -3,6 +3,7 @@
 // resolved, its change signals, its size hints and its accessible interface.
 #include "gauge/Rondex.h"
 
+#include "core/FaceRules.h"
 #include "gauge/QtCanvas.h"
 #include "gauge/RondexAccessible.h"
 #include "render/DynamicGDIPlusAPI.h"
@@ -12,51 +13,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace rondex {
 
 namespace {
 
-// Signals carry Qt's types; the comparison is made on the gauge's own values,
-// so a change too small for a double is still a change.
-template <class T, class Now, class Emit> void Announce(T& Seen, const Now& Value, Emit Signal) {
-    if (Seen == Value) return;
-    Seen = Value;
-    Signal();
-}
-
 int ClampToInt(std::int64_t Value) {
     return int(std::clamp<std::int64_t>(Value, 0, QWIDGETSIZE_MAX));
 }
-
-// The scale keeps its ends this far apart.
-constexpr Extended MinRange = 0.000001L;
-
-// The nearest value the scale takes as the other end beside End, MinRange or a
-// little more above it (Dir +1) or below it (-1), as its own clamp chooses.
-Extended Nearest(Extended End, int Dir) {
-    const Extended towards = Dir * std::numeric_limits<Extended>::infinity();
-    Extended v = End + Dir * MinRange;
-    while ((v - End) * Dir < MinRange) v = std::nextafter(v, towards);
-    return v;
-}
-
-// Writes Lo and Hi, at least MinRange apart, each once, in the order in which
-// neither write meets the scale's clamp against the other end's old value.
-void WriteRange(TScale& Scale, Extended Lo, Extended Hi) {
-    if (Scale.Max() - Lo >= MinRange) {
-        Scale.SetMin(Lo);
-        Scale.SetMax(Hi);
-    } else {
-        Scale.SetMax(Hi);
-        Scale.SetMin(Lo);
-    }
-}
-
-// The palette colour followPalette draws the needle, the knob, the ticks and
-// the values in: the text colour that goes with the face's button colour.
-constexpr int ButtonTextIndex = 18;
 
 QColor ResolvedOf(const TRondexBase& Gauge, TColor Value) {
     return ToQColor(Gauge.ResolveColor(Value));
@@ -108,75 +72,22 @@ void TCustomRondex::setValueTextColor(const QColor& Value) {
     if (Value.isValid()) Scale().Font().SetColor(FromQColor(Value));
 }
 
-// QAbstractSlider's rule on a scale whose ends stay MinRange apart: the end
-// written is kept exactly, the other moves along.
-void TCustomRondex::setMinimum(double Value) {
-    if (!std::isfinite(Value)) return;
-    const Extended lo = Value;
-    WriteRange(Scale(), lo, std::max(Scale().Max(), Nearest(lo, +1)));
-}
+void TCustomRondex::setMinimum(double Value) { SetScaleMinimum(Scale(), Value); }
 
-void TCustomRondex::setMaximum(double Value) {
-    if (!std::isfinite(Value)) return;
-    const Extended hi = Value;
-    WriteRange(Scale(), std::min(Scale().Min(), Nearest(hi, -1)), hi);
-}
+void TCustomRondex::setMaximum(double Value) { SetScaleMaximum(Scale(), Value); }
 
 void TCustomRondex::setRange(double Minimum, double Maximum) {
-    // An end the scale would ignore (NaN, infinite) stays where it is.
-    const Extended lo = std::isfinite(Minimum) ? Extended(Minimum) : Scale().Min();
-    const Extended hi = std::isfinite(Maximum) ? Extended(Maximum) : Scale().Max();
-    WriteRange(Scale(), lo, std::max(hi, Nearest(lo, +1)));
+    SetScaleRange(Scale(), Minimum, Maximum);
 }
 
 void TCustomRondex::setFollowPalette(bool Value) {
-    if (Value == FFollowPalette) return;
-    FFollowPalette = Value;
-    const TColor ink = EncodeSystemColor(ButtonTextIndex);
-    TScale& scale = Scale();
-    TOwnColors& own = FOwnColors;
-    if (Value) {
-        own.MajorTicks = scale.TicksMajor().Color();
-        own.MinorTicks = scale.TicksMinor().Color();
-        own.ValueText = scale.Font().Color();
-        scale.TicksMajor().SetColor(ink);
-        scale.TicksMinor().SetColor(ink);
-        scale.Font().SetColor(ink);
-        // Those changes may have coloured the needle already (FPaletteNeedle
-        // is null while off).
-        FollowPaletteOnNeedle();
-    } else {
-        // What was written since stands; only the palette's colour goes.
-        const auto giveBack = [ink](TColor Now, TColor Own, const auto& Set) {
-            if (Now == ink) Set(Own);
-        };
-        giveBack(scale.TicksMajor().Color(), own.MajorTicks,
-                 [&](TColor c) { scale.TicksMajor().SetColor(c); });
-        giveBack(scale.TicksMinor().Color(), own.MinorTicks,
-                 [&](TColor c) { scale.TicksMinor().SetColor(c); });
-        giveBack(scale.Font().Color(), own.ValueText, [&](TColor c) { scale.Font().SetColor(c); });
-        if (Needles().Count() > 0) {
-            TNeedle& needle = Needles().Items(0);
-            giveBack(needle.Color(), own.Needle, [&](TColor c) { needle.SetColor(c); });
-            giveBack(needle.Center().Color(), own.Knob,
-                     [&](TColor c) { needle.Center().SetColor(c); });
-        }
-        FPaletteNeedle = nullptr;
-    }
-    AnnounceChanges();
+    if (FPalette.Set(Scale(), Needles(), Value, EncodeSystemColor(TPaletteFollower::InkIndex)))
+        AnnounceChanges();
 }
 
 void TCustomRondex::FollowPaletteOnNeedle() {
-    if (!FFollowPalette || Needles().Count() == 0) return;
-    TNeedle& needle = Needles().Items(0);
-    if (&needle == FPaletteNeedle) return;
-    // Set first: the colour changes below announce, and come back here.
-    FPaletteNeedle = &needle;
-    FOwnColors.Needle = needle.Color();
-    FOwnColors.Knob = needle.Center().Color();
-    const TColor ink = EncodeSystemColor(ButtonTextIndex);
-    needle.SetColor(ink);
-    needle.Center().SetColor(ink);
+    if (FPalette.On())
+        FPalette.ColorNeedle(Needles(), EncodeSystemColor(TPaletteFollower::InkIndex));
 }
 
 QStringList TCustomRondex::zones() const {
@@ -323,7 +234,7 @@ void TCustomRondex::AnnounceChanges() {
         QAccessibleStateChangeEvent event(this, state);
         UpdateAccessibility(event);
     });
-    Announce(seen.FollowPalette, FFollowPalette, [&] { emit followPaletteChanged(FFollowPalette); });
+    Announce(seen.FollowPalette, FPalette.On(), [&] { emit followPaletteChanged(FPalette.On()); });
     Announce(seen.ShowReadout, ShowReadout(), [&] { emit showReadoutChanged(showReadout()); });
     AnnouncePartColors();
     AnnounceZones();

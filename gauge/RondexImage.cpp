@@ -2,36 +2,26 @@
 // TCustomRondex::RenderToImage: the widget's paint, on an image of any size.
 #include "gauge/Rondex.h"
 
+#include "core/ImageSize.h"
 #include "gauge/QtCanvas.h"
 
 #include <QPainter>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace rondex {
 
-namespace {
-
-// The device extent for Logical pixels at Ratio; 0 when it cannot be an int.
-int DeviceExtent(int Logical, qreal Ratio) {
-    const qreal extent = std::round(Logical * Ratio);
-    if (!(extent >= 1) || extent > qreal(std::numeric_limits<int>::max())) return 0;
-    return int(extent);
-}
-
-} // namespace
-
 QImage TCustomRondex::RenderToImage(int Width, int Height, qreal DevicePixelRatio) {
-    if (Width <= 0 || Height <= 0 || !std::isfinite(DevicePixelRatio)) return {};
-    const int deviceW = DeviceExtent(Width, DevicePixelRatio);
-    const int deviceH = DeviceExtent(Height, DevicePixelRatio);
-    if (deviceW == 0 || deviceH == 0) return {};
+    const std::optional<TDeviceSize> device =
+        DeviceImageSize(Width, Height, DevicePixelRatio, std::numeric_limits<int>::max());
+    if (!device) return {};
 
     // Drawn at the ratio itself, not scaled up from 1: lines, curves and
     // glyphs gain the detail the pixels can hold, the layout stays that of
     // the logical size.
-    QImage image(deviceW, deviceH, QImage::Format_RGB32);
+    QImage image(device->Width, device->Height, QImage::Format_RGB32);
     if (image.isNull()) return {};
     // Pixels no frame covers (margins wider than the image) show the colour.
     image.fill(ToQColor(ResolveColor(Color())));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "light/Rondex.h"
 
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
+#include "cairocanvas/CairoImage.h"
 #include "light/Present.h"
 #include "render/DynamicGDIPlusAPI.h"
 #include "render/LinkedCairo.h"
@@ -12,7 +13,6 @@
 #include <FL/x.H>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -50,8 +50,18 @@ TCollectionReporter SetReporter(TCollectionReporter Reporter) {
     return std::exchange(EditionReporter(), std::move(Reporter));
 }
 
+// The caption is the scale's, the scale's font and a picture's transparency
+// option are the program's to act on, the inner bevel only repaints, and
+// system colours are written in this edition's own form.
+constexpr TEditionPolicy LightPolicy{.CaptionOnScale = true,
+                                     .PicturesHonourTransparency = false,
+                                     .ScaleFontRedraws = false,
+                                     .InnerBevelResizes = false,
+                                     .AntiAliasedOnScaleColor = true,
+                                     .SystemColorForm = LightSystemColor};
+
 TRondex::TRondex(Fl_Group* Parent)
-    : FControl(new TPaintBox(Parent)), FOwnsControl(Parent == nullptr) {
+    : TRondexBase(LightPolicy), FControl(new TPaintBox(Parent)), FOwnsControl(Parent == nullptr) {
     // The scale takes the control's colour and font as they are now, before
     // the control gets its own colour below.
     CreateParts();
@@ -156,6 +166,10 @@ void TRondex::PaintControl(TPaintBox& Sender) {
 
 void TRondex::ControlResized(TPaintBox&) { InvalidateGauge(); }
 
+TBitmap TRondex::RenderToImage(std::int32_t Width, std::int32_t Height, double DevicePixelRatio) {
+    return RenderOnCairo(*this, Width, Height, DevicePixelRatio);
+}
+
 // --- Needle animation -----------------------------------------------------
 
 namespace {
@@ -169,15 +183,7 @@ bool TRondex::FramesRunning() const {
     return Fl::has_timeout(&TRondex::FrameTimeout, const_cast<TRondex*>(this)) != 0;
 }
 
-Extended TRondex::FrameClock() const {
-    using namespace std::chrono;
-    return duration<Extended, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-void TRondex::StartAnimationFrames() {
-    Fl::add_timeout(FrameSeconds, &TRondex::FrameTimeout, this);
-    FLastFrame = FrameClock();
-}
+void TRondex::StartAnimationFrames() { Fl::add_timeout(FrameSeconds, &TRondex::FrameTimeout, this); }
 
 void TRondex::StopAnimationFrames() { Fl::remove_timeout(&TRondex::FrameTimeout, this); }
 
@@ -188,13 +194,6 @@ void TRondex::FrameTimeout(void* Gauge) {
     // rate holds however long a frame takes.
     Fl::repeat_timeout(FrameSeconds, &TRondex::FrameTimeout, Gauge);
     self->AnimationFrame();
-}
-
-void TRondex::AnimationFrame() {
-    const Extended now = FrameClock();
-    const Extended step = now - FLastFrame;
-    FLastFrame = now;
-    AdvanceAnimation(step);
 }
 
 } // namespace rondex::light

@@ -52,15 +52,10 @@ public:
     std::string CaptionText() const override { return Scale().Caption(); }
     void Invalidate() override;
     TColor SystemColor(int Index) const override { return SchemeColor(Index); }
-    TColor EncodeSystemColor(int Index) const override { return LightSystemColor(Index); }
     // FLTK's scheme, or the classic table before a display is open: either
     // may change without the gauge being told.
     TSystemColorSet CurrentSystemColors() const override;
     bool AntiAliased() const override;
-    TColor AntiAliasedBackground() const override { return Scale().Color(); }
-    bool PicturesHonourTransparency() const override { return false; }
-    void ScaleFontChanged() override {}
-    bool CaptionOnScale() const override { return true; }
     const TFont& CaptionMeasureFont() const override;
     void ReportMisuse(const TCollectionReport& Report) const override;
 
@@ -83,16 +78,10 @@ public:
     bool FramesRunning() const;
 
 protected:
-    void InnerBevelChanged() override { Invalidate(); }
     void InvalidateNeedleArea(const TRect& Before, const TRect& After) override;
     void InteractiveChanged() override;
     void StartAnimationFrames() override;
     void StopAnimationFrames() override;
-    // Milliseconds on a steady clock; each frame moves the needles by the
-    // time it says has passed since the last one.
-    virtual Extended FrameClock() const;
-    // What the frame timeout runs.
-    void AnimationFrame();
 
 private:
     static void FrameTimeout(void* Gauge);
@@ -108,7 +97,6 @@ private:
     // the screen, kept between paints (see PaintControl).
     TBitmap FImage;
     TPointerDrag FDrag;
-    Extended FLastFrame = 0;
 };
 
 // How this edition reports misuse: of a gauge's collections, fonts and

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace rondex::light {
 
@@ -19,6 +20,20 @@ int FocusInset(const TRondexBase& Gauge, const TPaintBox& Control) {
     const TRect client = Control.ClientRect();
     const TRect area = DrawingArea(Gauge, client);
     return int(std::min<std::int64_t>(std::int64_t(area.Left) - client.Left + 1, Control.Width()));
+}
+
+std::optional<TInputKey> InputKeyOf(int Key) {
+    switch (Key) {
+    case FL_Up: return ikUp;
+    case FL_Right: return ikRight;
+    case FL_Down: return ikDown;
+    case FL_Left: return ikLeft;
+    case FL_Page_Up: return ikPageUp;
+    case FL_Page_Down: return ikPageDown;
+    case FL_Home: return ikHome;
+    case FL_End: return ikEnd;
+    default: return std::nullopt;
+    }
 }
 
 } // namespace
@@ -63,17 +78,9 @@ int TRondex::HandleControl(TPaintBox& Sender, int Event) {
         return 1;
     }
     case FL_KEYBOARD: {
-        TPositionStep step = stLineUp;
-        switch (Fl::event_key()) {
-        case FL_Up: case FL_Right: step = stLineUp; break;
-        case FL_Down: case FL_Left: step = stLineDown; break;
-        case FL_Page_Up: step = stPageUp; break;
-        case FL_Page_Down: step = stPageDown; break;
-        case FL_Home: step = stToMin; break;
-        case FL_End: step = stToMax; break;
-        default: return 0;
-        }
-        MovePositionByInput(*this, SteppedPosition(*this, step));
+        const std::optional<TInputKey> key = InputKeyOf(Fl::event_key());
+        if (!key) return 0;
+        MoveByKey(*this, *key);
         return 1;
     }
     default: return 0;

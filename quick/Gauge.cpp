@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "quick/Gauge.h"
 
+#include "core/FaceRules.h"
 #include "gauge/QtCanvas.h"
+#include "gauge/QtFace.h"
 #include "quick/GaugeAccessible.h"
 #include "render/DynamicGDIPlusAPI.h"
 
@@ -19,46 +21,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 namespace rondex {
 
 namespace {
-
-template <class T, class Now, class Emit> void Announce(T& Seen, const Now& Value, Emit Signal) {
-    if (Seen == Value) return;
-    Seen = Value;
-    Signal();
-}
-
-// The scale keeps its ends this far apart.
-constexpr Extended MinRange = 0.000001L;
-
-// The nearest value the scale takes as the other end beside End, MinRange or
-// a little more above it (Dir +1) or below it (-1), as its own clamp chooses.
-Extended Nearest(Extended End, int Dir) {
-    const Extended towards = Dir * std::numeric_limits<Extended>::infinity();
-    Extended v = End + Dir * MinRange;
-    while ((v - End) * Dir < MinRange) v = std::nextafter(v, towards);
-    return v;
-}
-
-// Writes Lo and Hi in the order in which neither write meets the scale's
-// clamp against the other end's old value.
-void WriteRange(TScale& Scale, Extended Lo, Extended Hi) {
-    if (Scale.Max() - Lo >= MinRange) {
-        Scale.SetMin(Lo);
-        Scale.SetMax(Hi);
-    } else {
-        Scale.SetMax(Hi);
-        Scale.SetMin(Lo);
-    }
-}
-
-// The palette colour followPalette draws in: the text that goes with the
-// face's button colour.
-constexpr int ButtonTextIndex = 18;
 
 QColor ColorOf(const QVariant& Value) {
     if (Value.metaType() == QMetaType::fromType<QColor>()) return Value.value<QColor>();
@@ -68,8 +35,8 @@ QColor ColorOf(const QVariant& Value) {
 } // namespace
 
 TQuickRondex::TQuickRondex(QQuickItem* Parent)
-    : QQuickPaintedItem(Parent), FFrames(this, [this](Extended Step) {
-          AdvanceAnimation(Step);
+    : QQuickPaintedItem(Parent), FFrames(this, [this] {
+          AnimationFrame();
           AnnounceChanges();
       }) {
     static const bool installed =
@@ -106,17 +73,9 @@ TRect TQuickRondex::Client() const {
 
 // --- Properties ---------------------------------------------------------------
 
-void TQuickRondex::setMinimum(double Value) {
-    if (!std::isfinite(Value)) return;
-    const Extended lo = Value;
-    WriteRange(Scale(), lo, std::max(Scale().Max(), Nearest(lo, +1)));
-}
+void TQuickRondex::setMinimum(double Value) { SetScaleMinimum(Scale(), Value); }
 
-void TQuickRondex::setMaximum(double Value) {
-    if (!std::isfinite(Value)) return;
-    const Extended hi = Value;
-    WriteRange(Scale(), std::min(Scale().Min(), Nearest(hi, -1)), hi);
-}
+void TQuickRondex::setMaximum(double Value) { SetScaleMaximum(Scale(), Value); }
 
 void TQuickRondex::setCaption(const QString& Value) {
     const std::string text = Value.toStdString();
@@ -164,51 +123,13 @@ void TQuickRondex::setValueTextColor(const QColor& Value) {
 }
 
 void TQuickRondex::setFollowPalette(bool Value) {
-    if (Value == FFollowPalette) return;
-    FFollowPalette = Value;
-    const TColor ink = EncodeSystemColor(ButtonTextIndex);
-    TScale& scale = Scale();
-    TOwnColors& own = FOwnColors;
-    if (Value) {
-        own.MajorTicks = scale.TicksMajor().Color();
-        own.MinorTicks = scale.TicksMinor().Color();
-        own.ValueText = scale.Font().Color();
-        scale.TicksMajor().SetColor(ink);
-        scale.TicksMinor().SetColor(ink);
-        scale.Font().SetColor(ink);
-        FollowPaletteOnNeedle();
-    } else {
-        // What was written since stands; only the palette's colour goes.
-        const auto giveBack = [ink](TColor Now, TColor Own, const auto& Set) {
-            if (Now == ink) Set(Own);
-        };
-        giveBack(scale.TicksMajor().Color(), own.MajorTicks,
-                 [&](TColor c) { scale.TicksMajor().SetColor(c); });
-        giveBack(scale.TicksMinor().Color(), own.MinorTicks,
-                 [&](TColor c) { scale.TicksMinor().SetColor(c); });
-        giveBack(scale.Font().Color(), own.ValueText, [&](TColor c) { scale.Font().SetColor(c); });
-        if (Needles().Count() > 0) {
-            TNeedle& needle = Needles().Items(0);
-            giveBack(needle.Color(), own.Needle, [&](TColor c) { needle.SetColor(c); });
-            giveBack(needle.Center().Color(), own.Knob,
-                     [&](TColor c) { needle.Center().SetColor(c); });
-        }
-        FPaletteNeedle = nullptr;
-    }
-    AnnounceChanges();
+    if (FPalette.Set(Scale(), Needles(), Value, EncodeSystemColor(TPaletteFollower::InkIndex)))
+        AnnounceChanges();
 }
 
 void TQuickRondex::FollowPaletteOnNeedle() {
-    if (!FFollowPalette || Needles().Count() == 0) return;
-    TNeedle& needle = Needles().Items(0);
-    if (&needle == FPaletteNeedle) return;
-    // Set first: the colour changes below announce, and come back here.
-    FPaletteNeedle = &needle;
-    FOwnColors.Needle = needle.Color();
-    FOwnColors.Knob = needle.Center().Color();
-    const TColor ink = EncodeSystemColor(ButtonTextIndex);
-    needle.SetColor(ink);
-    needle.Center().SetColor(ink);
+    if (FPalette.On())
+        FPalette.ColorNeedle(Needles(), EncodeSystemColor(TPaletteFollower::InkIndex));
 }
 
 QVariantList TQuickRondex::zones() const {
@@ -375,12 +296,12 @@ void TQuickRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
 }
 
 TColor TQuickRondex::SystemColor(int Index) const {
-    const TColor c = quick::PaletteSystemColor(QGuiApplication::palette(), Index);
+    const TColor c = PaletteSystemColor(QGuiApplication::palette(), Index);
     return c >= 0 ? c : TRondexBase::SystemColor(Index);
 }
 
 std::string TQuickRondex::FormatValue(Extended Value, std::int32_t Decimals) const {
-    return quick::LocaleValueText(TRondexBase::FormatValue(Value, Decimals));
+    return LocaleValueText(TRondexBase::FormatValue(Value, Decimals));
 }
 
 void TQuickRondex::ReportMisuse(const TCollectionReport& Report) const {
@@ -531,29 +452,15 @@ void TQuickRondex::mouseUngrabEvent() { FDrag.Release(); }
 void TQuickRondex::wheelEvent(QWheelEvent* Event) {
     // A gauge that only shows lets what is under it scroll.
     if (!Interactive()) return Event->ignore();
-    int delta = Event->angleDelta().y() != 0 ? Event->angleDelta().y() : Event->angleDelta().x();
-    if (Event->inverted()) delta = -delta;
-    // Fine-grained wheels send parts of a notch; they add up to whole steps.
-    FWheelRest += delta;
-    const int steps = FWheelRest / QWheelEvent::DefaultDeltasPerStep;
-    FWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
-    if (steps != 0) MovePositionByInput(*this, SteppedPosition(*this, stLineUp, steps));
+    FWheel.Turn(*this, WheelDelta(*Event), QWheelEvent::DefaultDeltasPerStep);
     Event->accept();
 }
 
 void TQuickRondex::keyPressEvent(QKeyEvent* Event) {
     if (!Interactive()) return Event->ignore();
-    TPositionStep step = stLineUp;
-    switch (Event->key()) {
-    case Qt::Key_Up: case Qt::Key_Right: step = stLineUp; break;
-    case Qt::Key_Down: case Qt::Key_Left: step = stLineDown; break;
-    case Qt::Key_PageUp: step = stPageUp; break;
-    case Qt::Key_PageDown: step = stPageDown; break;
-    case Qt::Key_Home: step = stToMin; break;
-    case Qt::Key_End: step = stToMax; break;
-    default: return Event->ignore();
-    }
-    MovePositionByInput(*this, SteppedPosition(*this, step));
+    const std::optional<TInputKey> key = InputKeyOf(Event->key());
+    if (!key) return Event->ignore();
+    MoveByKey(*this, *key);
     Event->accept();
 }
 
@@ -631,7 +538,7 @@ void TQuickRondex::AnnounceChanges() {
         QAccessibleStateChangeEvent event(this, state);
         QAccessible::updateAccessibility(&event);
     });
-    Announce(seen.FollowPalette, FFollowPalette, [&] { emit followPaletteChanged(FFollowPalette); });
+    Announce(seen.FollowPalette, FPalette.On(), [&] { emit followPaletteChanged(FPalette.On()); });
     Announce(seen.ShowReadout, ShowReadout(), [&] { emit showReadoutChanged(ShowReadout()); });
     Announce(seen.AnimationTime, FAnimationTime, [&] { emit animationTimeChanged(FAnimationTime); });
     Announce(seen.Color, ResolveColor(FColor), [&] { emit colorChanged(color()); });

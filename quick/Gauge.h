@@ -10,7 +10,9 @@
 
 #include "base/Export.h"
 #include "core/Interaction.h"
+#include "core/FaceRules.h"
 #include "core/RondexBase.h"
+#include "gauge/QtFrameTimer.h"
 #include "quick/QuickHost.h"
 
 #include <QColor>
@@ -127,7 +129,7 @@ public:
     void setUseAntiAliasing(bool Value) { SetUseGDIPlus(Value); }
     bool interactive() const { return Interactive(); }
     void setInteractive(bool Value) { SetInteractive(Value); }
-    bool followPalette() const { return FFollowPalette; }
+    bool followPalette() const { return FPalette.On(); }
     void setFollowPalette(bool Value);
     bool showReadout() const { return ShowReadout(); }
     void setShowReadout(bool Value) { SetShowReadout(Value); }
@@ -246,8 +248,8 @@ private:
     QRect FDirty;
     QPointer<QQuickWindow> FWatched;
     TPointerDrag FDrag;
-    int FWheelRest = 0;
-    quick::TFrameClock FFrames;
+    TWheelTurns FWheel;
+    TQtFrameTimer FFrames;
 
     // What was last announced; colours resolved.
     struct TAnnounced {
@@ -265,13 +267,7 @@ private:
     // Held while useAntiAliasing is on, so no renderer session is needed.
     bool FRendererHeld = false;
 
-    struct TOwnColors {
-        TColor Needle = clBlack, Knob = clBtnShadow, MajorTicks = clBlack, MinorTicks = clBlack,
-               ValueText = clWindowText;
-    };
-    TOwnColors FOwnColors;
-    bool FFollowPalette = false;
-    const TNeedle* FPaletteNeedle = nullptr;
+    TPaletteFollower FPalette;
 };
 
 } // namespace rondex

@@ -1,81 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "quick/QuickHost.h"
 
-#include "gauge/QtCanvas.h"
-
-#include <QLocale>
 #include <QQmlInfo>
 #include <QQuickItem>
-#include <QTimer>
-
-#include <algorithm>
-#include <chrono>
 
 namespace rondex::quick {
-
-TFrameClock::TFrameClock(QObject* Owner, std::function<void(Extended)> Frame)
-    : FOwner(Owner), FFrame(std::move(Frame)) {}
-
-Extended TFrameClock::Now() {
-    using namespace std::chrono;
-    return duration<Extended, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
-
-void TFrameClock::Start(qreal RefreshRate) {
-    if (!FTimer) {
-        FTimer = new QTimer(FOwner);
-        // A coarse timer may fire up to 5 per cent late, a visible stutter
-        // at this rate.
-        FTimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(FTimer, &QTimer::timeout, FOwner, [this] {
-            const Extended now = Now();
-            const Extended step = now - FLast;
-            FLast = now;
-            FFrame(step);
-        });
-    }
-    const qreal rate = RefreshRate > 0 ? RefreshRate : 60;
-    FTimer->start(std::clamp(qRound(1000 / rate), 4, 50));
-    FLast = Now();
-}
-
-void TFrameClock::Stop() {
-    if (FTimer) FTimer->stop();
-}
-
-bool TFrameClock::Running() const { return FTimer && FTimer->isActive(); }
-
-TColor PaletteSystemColor(const QPalette& p, int Index) {
-    switch (Index) {
-    case 0: return FromQColor(p.color(QPalette::Button));
-    case 1: return FromQColor(p.color(QPalette::Window));
-    case 2: case 13: case 27: case 29: return FromQColor(p.color(QPalette::Highlight));
-    case 4: case 30: return FromQColor(p.color(QPalette::Window));
-    case COLOR_WINDOW: return FromQColor(p.color(QPalette::Base));
-    case 6: case 21: return FromQColor(p.color(QPalette::Shadow));
-    case 7: return FromQColor(p.color(QPalette::WindowText));
-    case COLOR_WINDOWTEXT: return FromQColor(p.color(QPalette::Text));
-    case 9: case 14: return FromQColor(p.color(QPalette::HighlightedText));
-    case 12: return FromQColor(p.color(QPalette::Dark));
-    case COLOR_BTNFACE: return FromQColor(p.color(QPalette::Button));
-    case COLOR_BTNSHADOW: return FromQColor(p.color(QPalette::Dark));
-    case 17: return FromQColor(p.color(QPalette::Disabled, QPalette::Text));
-    case 18: return FromQColor(p.color(QPalette::ButtonText));
-    case COLOR_BTNHIGHLIGHT: return FromQColor(p.color(QPalette::Light));
-    case 22: return FromQColor(p.color(QPalette::Midlight));
-    case 23: return FromQColor(p.color(QPalette::ToolTipText));
-    case 24: return FromQColor(p.color(QPalette::ToolTipBase));
-    case 26: return FromQColor(p.color(QPalette::Link));
-    default: return -1;
-    }
-}
-
-std::string LocaleValueText(std::string Text) {
-    const std::string separator = QLocale().decimalPoint().toStdString();
-    if (const auto dot = Text.find('.'); dot != std::string::npos && separator != ".")
-        Text.replace(dot, 1, separator);
-    return Text;
-}
 
 void ReportToQml(const QQuickItem* Item, const TCollectionReport& Report) {
     qmlWarning(Item) << QString::fromStdString(Report.Message);

@@ -43,7 +43,7 @@
 //                  conversion to RGB bytes: light/Present.cpp PresentImage
 //   run-fill       the lightweight plain canvas's one-pixel runs written
 //                  into its pixels, in place of a cairo fill of their
-//                  boxes: light/CairoCanvas.cpp
+//                  boxes: cairocanvas/CairoCanvas.cpp
 //
 // The lightweight edition's plain canvas draws its one-pixel lines with the
 // walker of ThinLine.h as its own way of drawing, not in place of a library

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "testapp/Schemes.h"
 
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
 
 namespace rondex::testapp {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "testapp/Widgets.h"
 
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
 #include "light/PaintBox.h"
 
 #include <FL/Fl.H>

@@ -3,14 +3,16 @@
 # the project's but itself, raster only base, render only base, raster and
 # itself, core only those and the renderer's public binding; none of the
 # four includes a Qt, FLTK or cairo header, except render's own binding,
-# which takes cairo's declarations.
+# which takes cairo's declarations. The plain cairo canvas sits on the core
+# and includes cairo but no toolkit.
 #   cmake -DSOURCE=<project dir> -P Layers.cmake
 set(allowed_base "base")
 set(allowed_raster "base|raster")
 set(allowed_render "base|raster|render")
 set(allowed_core "base|raster|core|render/DynamicGDIPlusAPI\\.h|render/DynamicGDIPlusOBJ\\.h")
+set(allowed_cairocanvas "base|raster|render|core|cairocanvas")
 set(problems "")
-foreach(layer base raster render core)
+foreach(layer base raster render core cairocanvas)
   file(GLOB files ${SOURCE}/${layer}/*.h ${SOURCE}/${layer}/*.cpp)
   foreach(file IN LISTS files)
     file(STRINGS ${file} includes REGEX "^#[ \t]*include")
@@ -21,7 +23,10 @@ foreach(layer base raster render core)
           list(APPEND problems "${layer}: ${file} includes ${included}")
         endif()
       elseif(line MATCHES "<(Q[A-Za-z]*|FL/[^>]*|cairo[^>]*)>" AND NOT layer STREQUAL "render")
-        list(APPEND problems "${layer}: ${file} includes <${CMAKE_MATCH_1}>")
+        set(header ${CMAKE_MATCH_1})
+        if(NOT (layer STREQUAL "cairocanvas" AND header MATCHES "^cairo"))
+          list(APPEND problems "${layer}: ${file} includes <${header}>")
+        endif()
       endif()
     endforeach()
   endforeach()

@@ -160,8 +160,11 @@ public:
 
     int Starts = 0, Stops = 0;
     std::vector<std::pair<TRect, TRect>> Repaints;
+    Extended Now = 0;
+    using TTestGauge::AnimationFrame;
 
 protected:
+    Extended FrameClock() const override { return Now; }
     void StartAnimationFrames() override { ++Starts; }
     void StopAnimationFrames() override { ++Stops; }
     void InvalidateNeedleArea(const TRect& Before, const TRect& After) override {
@@ -325,6 +328,28 @@ TEST(TNeedleAnimation, TheFramesStopWhenNoNeedleIsLeftToMove) {
         EXPECT_EQ(g.Starts, 1);
         EXPECT_EQ(g.Stops, 1);
     }
+}
+
+TEST(TNeedleAnimation, EachFrameStepsByTheClocksTimeSinceTheLastOrSinceTheStart) {
+    TShownGauge timed, stepped;
+    for (TShownGauge* g : {&timed, &stepped}) g->Needle().SetAnimationTime(200);
+    timed.Now = 5000;
+    for (TShownGauge* g : {&timed, &stepped}) g->Needle().SetPosition(80);
+    // Frames late and early alike: each moves by what the clock says.
+    for (const Extended step : {16, 40, 3, 16}) {
+        timed.Now += step;
+        timed.AnimationFrame();
+        stepped.AdvanceAnimation(step);
+        EXPECT_EQ(timed.Needle().DrawnPosition(), stepped.Needle().DrawnPosition());
+    }
+}
+
+TEST(FrameInterval, AFramePerRefreshWithinFourToFiftyMilliseconds) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, int> cases[] = {{60, 17}, {144, 7}, {0, 17},  {-1, 17},
+                                            {nan, 17}, {1000, 4}, {inf, 4}, {5, 50}};
+    for (const auto& [rate, ms] : cases) EXPECT_EQ(FrameInterval(rate), ms) << rate;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "TestGauge.h"
 
 #include "base/Geometry.h"
+#include "core/ImageSize.h"
 #include "render/DynamicGDIPlusAPI.h"
 #include "tests/render/RecordingEntries.h"
 
@@ -1083,6 +1084,29 @@ TEST(BitmapFill, SetsEveryPixel) {
     TBitmap empty;
     empty.Fill(0xFFFFFFFFu);
     EXPECT_EQ(empty.Width(), 0);
+}
+
+TEST(DeviceImageSize, RoundsEachSideAndRefusesWhatCannotBeHeld) {
+    const double nan = std::nan("");
+    struct TCase {
+        std::int32_t W, H;
+        double Ratio;
+        std::int32_t DeviceW, DeviceH; // 0: no image
+    };
+    const TCase cases[] = {
+        {200, 100, 1, 200, 100},    {200, 100, 1.5, 300, 150}, {3, 3, 1.25, 4, 4},
+        {0, 100, 1, 0, 0},          {100, -1, 1, 0, 0},        {100, 100, nan, 0, 0},
+        {100, 100, 0, 0, 0},        {1, 1, 0.4, 0, 0},         {20000, 10, 2, 0, 0},
+        {40000, 10, 0.5, 0, 0},     {32767, 1, 1, 32767, 1},
+    };
+    for (const TCase& c : cases) {
+        const auto size = DeviceImageSize(c.W, c.H, c.Ratio, 32767);
+        SCOPED_TRACE(::testing::Message() << c.W << "x" << c.H << " at " << c.Ratio);
+        ASSERT_EQ(size.has_value(), c.DeviceW != 0);
+        if (size) {
+            EXPECT_EQ(std::pair(size->Width, size->Height), std::pair(c.DeviceW, c.DeviceH));
+        }
+    }
 }
 
 } // namespace

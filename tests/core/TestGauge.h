@@ -43,7 +43,8 @@ public:
 class TTestGauge : public TRondexBase {
 public:
     // Standalone: like a gauge created without an owner (one needle, its ticks).
-    explicit TTestGauge(bool Standalone = true) {
+    explicit TTestGauge(bool Standalone = true, const TEditionPolicy& Policy = {})
+        : TRondexBase(Policy) {
         CreateParts();
         if (Standalone) ApplyStandaloneDefaults();
         OnNeedleZoneEnter = [this](TObject*, std::int32_t n, std::int32_t z) {

@@ -96,7 +96,7 @@ TEST(Utf8, SurrogatesWithoutTheirPartnerBecomeReplacements) {
 // A gauge whose caption is drawn anti-aliased on the scale with its values.
 class TCaptionOnScaleGauge : public TTestGauge {
 public:
-    bool CaptionOnScale() const override { return true; }
+    TCaptionOnScaleGauge() : TTestGauge(true, {.CaptionOnScale = true}) {}
 };
 
 // The texts the renderer is handed, as the UTF-16 they arrive in, over a

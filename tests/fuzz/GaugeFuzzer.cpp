@@ -25,7 +25,7 @@
 
 #include "gauge/QtCanvas.h"
 #include "gauge/Rondex.h"
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
 #include "light/Rondex.h"
 #include "render/DynamicGDIPlusOBJ.h"
 

@@ -20,7 +20,7 @@
 #include "../core/TestGauge.h"
 #include "gauge/QtCanvas.h"
 #ifdef RONDEX_BOUNDS_LIGHT
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
 #endif
 #include "render/LinkedCairo.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The cairo canvas against the Qt edition's QPainter canvas: the same calls
 // on two bitmaps, compared pixel by pixel.
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
 
 #include "gauge/QtCanvas.h"
 #include "base/Utf8.h"

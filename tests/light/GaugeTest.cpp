@@ -5,7 +5,7 @@
 #include "../core/SelfClearing.h"
 #include "LightTestSupport.h"
 
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <FL/Fl.H>

@@ -6,7 +6,7 @@
 #include "../core/FastPathScope.h"
 #include "LightTestSupport.h"
 
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>

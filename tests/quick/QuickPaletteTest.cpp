@@ -4,6 +4,7 @@
 #include "quick/Gauge.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QQuickWindow>
 #include <QSignalSpy>
 

@@ -5,7 +5,7 @@
 // hand; the timer's clock is off unless a test says otherwise.
 #include "testapp/Schemes.h"
 
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
 #include "light/Snapshot.h"
 
 #include <gtest/gtest.h>

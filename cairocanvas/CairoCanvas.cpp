@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
 
 #include "raster/FastPaths.h"
 #include "raster/ThinLine.h"
 #include "base/Utf8.h"
-#include "light/Present.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>

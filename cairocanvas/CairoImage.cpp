@@ -1,27 +1,20 @@
 // SPDX-License-Identifier: MIT
-// TRondex::RenderToImage of the lightweight edition: its paint on a bitmap,
-// with nothing of FLTK's drawing and no display.
-#include "light/Rondex.h"
+#include "cairocanvas/CairoImage.h"
 
-#include "light/CairoCanvas.h"
+#include "cairocanvas/CairoCanvas.h"
+#include "core/ImageSize.h"
 
 #include <cairo.h>
 
 #include <cmath>
+#include <optional>
 
-namespace rondex::light {
+namespace rondex {
 
 namespace {
 
 // Cairo's image surfaces end at this many pixels a side.
 constexpr double MaxExtent = 32767;
-
-// The device extent for Logical pixels at Ratio; 0 when cairo cannot hold it.
-std::int32_t DeviceExtent(std::int32_t Logical, double Ratio) {
-    const double extent = std::round(Logical * Ratio);
-    if (!(extent >= 1) || extent > MaxExtent) return 0;
-    return std::int32_t(extent);
-}
 
 cairo_surface_t* SurfaceOn(TBitmap& Image) {
     return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Image.Bits()),
@@ -54,19 +47,19 @@ bool Stretch(TBitmap& Source, TBitmap& Target, bool Whole) {
 
 } // namespace
 
-TBitmap TRondex::RenderToImage(std::int32_t Width, std::int32_t Height, double DevicePixelRatio) {
-    if (Width <= 0 || Height <= 0 || !std::isfinite(DevicePixelRatio)) return {};
-    const std::int32_t deviceW = DeviceExtent(Width, DevicePixelRatio);
-    const std::int32_t deviceH = DeviceExtent(Height, DevicePixelRatio);
-    if (deviceW == 0 || deviceH == 0 || Width > MaxExtent || Height > MaxExtent) return {};
+TBitmap RenderOnCairo(TRondexBase& Gauge, std::int32_t Width, std::int32_t Height,
+                      double DevicePixelRatio) {
+    const std::optional<TDeviceSize> device =
+        DeviceImageSize(Width, Height, DevicePixelRatio, MaxExtent);
+    if (!device) return {};
     try {
         TBitmap image(Width, Height);
         {
-            TCairoCanvas canvas(image);
-            Paint(canvas, {0, 0, Width, Height});
+            light::TCairoCanvas canvas(image);
+            Gauge.Paint(canvas, {0, 0, Width, Height});
         }
         if (DevicePixelRatio == 1) return image;
-        TBitmap scaled(deviceW, deviceH);
+        TBitmap scaled(device->Width, device->Height);
         if (!Stretch(image, scaled, DevicePixelRatio == std::round(DevicePixelRatio))) return {};
         return scaled;
     } catch (...) {
@@ -74,4 +67,4 @@ TBitmap TRondex::RenderToImage(std::int32_t Width, std::int32_t Height, double D
     }
 }
 
-} // namespace rondex::light
+} // namespace rondex
