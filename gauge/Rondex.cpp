@@ -663,7 +663,13 @@ void TCustomRondex::PaintFocusFrame() {
     option.initFrom(this);
     // Inside the bevels and the border, which it would otherwise hide.
     const TRect area = DrawingArea(*this, InputClient());
-    option.rect = QRect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1))
+    // Frames wider than the gauge push the area's edges to the ends of int,
+    // where the rectangle's own arithmetic would overflow; a few pixels past
+    // the widget the frame shows the same, that is nothing.
+    const auto x = [this](std::int64_t X) { return int(std::clamp<std::int64_t>(X, -8, width() + 8)); };
+    const auto y = [this](std::int64_t Y) { return int(std::clamp<std::int64_t>(Y, -8, height() + 8)); };
+    option.rect = QRect(QPoint(x(area.Left), y(area.Top)),
+                        QPoint(x(std::int64_t(area.Right) - 1), y(std::int64_t(area.Bottom) - 1)))
                       .adjusted(1, 1, -1, -1);
     option.backgroundColor = color();
     // Some styles tint the whole inside of a focus rect, which over a dial
