@@ -286,10 +286,14 @@ void ShowBuffer(QPainter& Painter, const std::optional<TPixelBuffer>& Direct, co
 void TCustomRondex::paintEvent(QPaintEvent* Event) {
     QPainter painter(this);
     const QRect client = contentsRect();
+    // Margins wider than the widget leave a client of negative size, which
+    // QRect::contains would take for its mirror image around the widget: an
+    // empty client holds nothing.
+    const bool clientHoldsAll = !client.isEmpty() && client.contains(Event->region().boundingRect());
     // The edge lies outside the client area, and goes on last: a knob at the
     // client's edge reaches past it, and the painter is not cut to the
     // client, which would cost the paths through the device's pixels.
-    const bool edge = BorderStyle() == bsSingle && !client.contains(Event->region().boundingRect());
+    const bool edge = BorderStyle() == bsSingle && !clientHoldsAll;
     const auto edgeLast = qScopeGuard([&] {
         if (!edge) return;
         painter.resetTransform();
@@ -297,7 +301,7 @@ void TCustomRondex::paintEvent(QPaintEvent* Event) {
     });
     // Margins a program set around the client show the colour, as in
     // RenderToImage: the widget paints opaquely, so nothing else fills them.
-    if (!client.contains(Event->region().boundingRect()))
+    if (!clientHoldsAll)
         for (const QRect& r : Event->region() - QRegion(client))
             painter.fillRect(r, ToQColor(ResolveColor(Color())));
     if (client.isEmpty()) return;
