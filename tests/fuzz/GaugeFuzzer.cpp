@@ -196,6 +196,16 @@ bool PlantForgetOldFootprint = false;
 int InFormatHook = 0;
 // Set by a format hook that ran operations, for KnownFault.
 bool HookChanged = false;
+// While a zone handler runs operations: it fires inside the setter that
+// moved the needle (or the zones), before the gauge announces that change,
+// whose repaint it asks for once the handlers are done; until then the
+// window rightly shows the needle where it was, and a check there compares
+// the window with RenderToImage only after a whole repaint.
+int InZoneHandler = 0;
+struct TInZoneHandler {
+    TInZoneHandler() { ++InZoneHandler; }
+    ~TInZoneHandler() { --InZoneHandler; }
+};
 // Checks an input may ask for, besides the one at its end.
 constexpr int MaxChecks = 8;
 int ChecksRun = 0;
@@ -453,7 +463,7 @@ public:
             const QImage shown = Shown();
             const QImage cached = Rendered(w, h, ratio);
             if (cached.isNull()) return;
-            Compare(At("shown pixels"), View(shown), View(cached), focus);
+            if (!InZoneHandler) Compare(At("shown pixels"), View(shown), View(cached), focus);
             g.InvalidateGauge();
             const QImage rebuilt = Rendered(w, h, ratio);
             Compare(At("cached scale"), View(cached), View(rebuilt));
@@ -699,7 +709,7 @@ public:
         const TBitmap shown = Shown();
         const TBitmap cached = FGauge.RenderToImage(w, h, 1);
         if (cached.Empty()) return;
-        Compare(At("shown pixels"), View(shown), View(cached));
+        if (!InZoneHandler) Compare(At("shown pixels"), View(shown), View(cached));
         FGauge.InvalidateGauge();
         const TBitmap rebuilt = FGauge.RenderToImage(w, h, 1);
         Compare(At("cached scale"), View(cached), View(rebuilt));
@@ -908,12 +918,14 @@ TNeedleZoneEvent MakeHandler(TRun& R, bool Enter) {
     case 0: return nullptr;
     case 1:
         return [run, steps](TObject*, std::int32_t, std::int32_t) {
+            const TInZoneHandler inHandler;
             run->Nested(steps);
         };
     case 2:
         // Clears its own event, then goes on using what it captured.
         return [run, gauge, steps, Enter](TObject*, std::int32_t, std::int32_t) {
             (Enter ? gauge->OnNeedleZoneEnter : gauge->OnNeedleZoneExit) = nullptr;
+            const TInZoneHandler inHandler;
             run->Nested(steps);
         };
     case 3:
@@ -1198,6 +1210,7 @@ const TOp Ops[] = {
         TRun* run = &r;
         (enter ? r.G().OnNeedleZoneEnter : r.G().OnNeedleZoneExit) =
             [s, run, kind, steps](TObject*, std::int32_t, std::int32_t) {
+                const TInZoneHandler inHandler;
                 s->PaintFromHandler(kind);
                 if (steps) {
                     run->Nested(steps);
