@@ -839,6 +839,14 @@ private:
         if (w <= 0 || h <= 0 || control->x() < 0 || control->y() < 0 ||
             control->x() + w > FWindow->w() || control->y() + h > FWindow->h())
             return out;
+        // FLTK keeps a group's children inside it: a repaint reaches a child
+        // only through its group, which draws nothing where the damage misses
+        // its own box (Fl_Group::update_child), so a gauge outside its group
+        // keeps the pixels it had there.
+        if (FGroup && (control->x() < FGroup->x() || control->y() < FGroup->y() ||
+                       control->x() + w > FGroup->x() + FGroup->w() ||
+                       control->y() + h > FGroup->y() + FGroup->h()))
+            return out;
         const Fl_X* x = Fl_X::i(FWindow.get());
         if (!x) return out;
         const ::Drawable source = x->other_xid ? x->other_xid : fl_xid(FWindow.get());
