@@ -290,20 +290,21 @@ void TCustomRondex::paintEvent(QPaintEvent* Event) {
     // QRect::contains would take for its mirror image around the widget: an
     // empty client holds nothing.
     const bool clientHoldsAll = !client.isEmpty() && client.contains(Event->region().boundingRect());
-    // The edge lies outside the client area, and goes on last: a knob at the
-    // client's edge reaches past it, and the painter is not cut to the
-    // client, which would cost the paths through the device's pixels.
+    // The margins and the edge lie outside the client area, and go on last:
+    // a knob at the client's edge, or a value text, reaches past it, and the
+    // painter is not cut to the client, which would cost the paths through
+    // the device's pixels.
     const bool edge = BorderStyle() == bsSingle && !clientHoldsAll;
-    const auto edgeLast = qScopeGuard([&] {
-        if (!edge) return;
+    const auto framesLast = qScopeGuard([&] {
+        if (clientHoldsAll) return;
         painter.resetTransform();
-        PaintSunkenEdge(painter, rect());
-    });
-    // Margins a program set around the client show the colour, as in
-    // RenderToImage: the widget paints opaquely, so nothing else fills them.
-    if (!clientHoldsAll)
+        // Margins a program set around the client show the colour, as in
+        // RenderToImage: the widget paints opaquely, so nothing else fills
+        // them.
         for (const QRect& r : Event->region() - QRegion(client))
             painter.fillRect(r, ToQColor(ResolveColor(Color())));
+        if (edge) PaintSunkenEdge(painter, rect());
+    });
     if (client.isEmpty()) return;
     const TRect area{0, 0, client.width(), client.height()};
     // Exceptions must not cross Qt's event loop; a failed paint leaves the

@@ -137,6 +137,21 @@ TEST(GaugeFrames, ContentsMarginsShowTheColour) {
     EXPECT_TRUE(SamePixels(GrabShown(gauge), full));
 }
 
+// Value texts of a narrow dial reach past the client into the margins,
+// where RenderToImage, drawing the client on a buffer of its own, keeps
+// the colour: so do the paints on the device's pixels.
+TEST(GaugeFrames, ValueTextsPastTheClientLeaveTheMarginsTheColour) {
+    TRondex gauge;
+    gauge.resize(16, 105);
+    gauge.Scale().SetAngle(3);
+    gauge.Scale().Font().SetColor(clBlack);
+    gauge.setContentsMargins(1, 1, 0, 0);
+    const QImage full = gauge.RenderToImage(16, 105);
+    EXPECT_TRUE(SamePixels(Grab(gauge), full));
+    EXPECT_TRUE(SamePixels(RenderOnImage(gauge), full));
+    EXPECT_TRUE(SamePixels(GrabShown(gauge), full));
+}
+
 // Margins wider than the widget, as a program may set them on a gauge a
 // layout then squeezes: no client, the edge and the colour alone.
 TEST(GaugeFrames, MarginsWiderThanTheWidgetShowTheColourAndTheEdge) {
