@@ -182,6 +182,17 @@ constexpr double CheckedPixels = 1 << 19;
 bool Affordable(int W, int H, qreal Ratio) {
     return W > 0 && H > 0 && double(W) * H * Ratio * Ratio <= CheckedPixels;
 }
+// What RenderToImage may be asked for: what it turns down before it makes
+// an image (no ratio, or a side past int), or what the budget affords. In
+// between lie images of up to terabytes, which a plain build's allocator
+// refuses, so that RenderToImage gives a null image, but which the
+// sanitizers' allocator aborts on.
+bool RenderAffordable(int W, int H, double Ratio) {
+    if (!std::isfinite(Ratio) || Ratio <= 0) return true;
+    constexpr double IntMax = std::numeric_limits<int>::max();
+    if (W > 0 && H > 0 && (W * Ratio > IntMax || H * Ratio > IntMax)) return true;
+    return Affordable(W, H, Ratio);
+}
 
 // The fuzzer's clock for the needles' frames: a frame moves them by the
 // time the input says has passed, not by what the machine took.
@@ -543,7 +554,7 @@ public:
         }
     }
     void Render(std::int32_t W, std::int32_t H, double Ratio) override {
-        if (Painting() || !Affordable(W, H, std::isfinite(Ratio) ? std::min(std::abs(Ratio), 8.0) : 1)) return;
+        if (Painting() || !RenderAffordable(W, H, Ratio)) return;
         const QImage image = FGauge->RenderToImage(W, H, Ratio);
         if (image.isNull()) return;
         if (image.width() != int(std::round(W * Ratio)) || image.height() != int(std::round(H * Ratio))) {
@@ -799,7 +810,7 @@ public:
         }
     }
     void Render(std::int32_t W, std::int32_t H, double Ratio) override {
-        if (Painting() || !Affordable(W, H, std::isfinite(Ratio) ? std::min(std::abs(Ratio), 8.0) : 1)) return;
+        if (Painting() || !RenderAffordable(W, H, Ratio)) return;
         const TBitmap image = FGauge.RenderToImage(W, H, Ratio);
         if (image.Empty()) return;
         if (image.Width() != std::lround(W * Ratio) || image.Height() != std::lround(H * Ratio)) {
