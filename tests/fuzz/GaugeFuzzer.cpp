@@ -644,7 +644,12 @@ public:
         return FGauge.Control() ? FGauge.Control()->Font() : FSpareFont;
     }
     void SetColor(TColor Value) override {
-        if (FGauge.Control()) FGauge.Control()->SetColor(Value);
+        // The lightweight edition hears nothing of its control's colour: the
+        // user makes the change known, as for a font, or the plain pass's
+        // scale image keeps the old colour.
+        if (!FGauge.Control()) return;
+        FGauge.Control()->SetColor(Value);
+        FGauge.InvalidateGauge();
     }
     void SetCaption(const std::string& Value) override {
         // A plain field of the scale: the user makes the change known.
