@@ -263,20 +263,25 @@ void ShowBuffer(QPainter& Painter, const std::optional<TPixelBuffer>& Direct, co
 void TCustomRondex::paintEvent(QPaintEvent* Event) {
     QPainter painter(this);
     const QRect client = contentsRect();
-    // The edge lies outside the client area, and goes on last: a knob at the
-    // client's edge reaches past it, and the painter is not cut to the
-    // client, which would cost the paths through the device's pixels.
-    const bool edge = BorderStyle() == bsSingle && !client.contains(Event->region().boundingRect());
-    const auto edgeLast = qScopeGuard([&] {
-        if (!edge) return;
+    // Margins wider than the widget leave a client of negative size, which
+    // QRect::contains would take for its mirror image around the widget: an
+    // empty client holds nothing.
+    const bool clientHoldsAll = !client.isEmpty() && client.contains(Event->region().boundingRect());
+    // The margins and the edge lie outside the client area, and go on last:
+    // a knob at the client's edge, or a value text, reaches past it, and the
+    // painter is not cut to the client, which would cost the paths through
+    // the device's pixels.
+    const bool edge = BorderStyle() == bsSingle && !clientHoldsAll;
+    const auto framesLast = qScopeGuard([&] {
+        if (clientHoldsAll) return;
         painter.resetTransform();
-        PaintSunkenEdge(painter, rect());
-    });
-    // Margins a program set around the client show the colour, as in
-    // RenderToImage: the widget paints opaquely, so nothing else fills them.
-    if (!client.contains(Event->region().boundingRect()))
+        // Margins a program set around the client show the colour, as in
+        // RenderToImage: the widget paints opaquely, so nothing else fills
+        // them.
         for (const QRect& r : Event->region() - QRegion(client))
             painter.fillRect(r, ToQColor(ResolveColor(Color())));
+        if (edge) PaintSunkenEdge(painter, rect());
+    });
     if (client.isEmpty()) return;
     const TRect area{0, 0, client.width(), client.height()};
     // Exceptions must not cross Qt's event loop; a failed paint leaves the
@@ -626,7 +631,13 @@ void TCustomRondex::PaintFocusFrame() {
     option.initFrom(this);
     // Inside the bevels and the border, which it would otherwise hide.
     const TRect area = DrawingArea(*this, InputClient());
-    option.rect = QRect(QPoint(area.Left, area.Top), QPoint(area.Right - 1, area.Bottom - 1))
+    // Frames wider than the gauge push the area's edges to the ends of int,
+    // where the rectangle's own arithmetic would overflow; a few pixels past
+    // the widget the frame shows the same, that is nothing.
+    const auto x = [this](std::int64_t X) { return int(std::clamp<std::int64_t>(X, -8, width() + 8)); };
+    const auto y = [this](std::int64_t Y) { return int(std::clamp<std::int64_t>(Y, -8, height() + 8)); };
+    option.rect = QRect(QPoint(x(area.Left), y(area.Top)),
+                        QPoint(x(std::int64_t(area.Right) - 1), y(std::int64_t(area.Bottom) - 1)))
                       .adjusted(1, 1, -1, -1);
     option.backgroundColor = color();
     // Some styles tint the whole inside of a focus rect, which over a dial

@@ -182,6 +182,17 @@ constexpr double CheckedPixels = 1 << 19;
 bool Affordable(int W, int H, qreal Ratio) {
     return W > 0 && H > 0 && double(W) * H * Ratio * Ratio <= CheckedPixels;
 }
+// What RenderToImage may be asked for: what it turns down before it makes
+// an image (no ratio, or a side past int), or what the budget affords. In
+// between lie images of up to terabytes, which a plain build's allocator
+// refuses, so that RenderToImage gives a null image, but which the
+// sanitizers' allocator aborts on.
+bool RenderAffordable(int W, int H, double Ratio) {
+    if (!std::isfinite(Ratio) || Ratio <= 0) return true;
+    constexpr double IntMax = std::numeric_limits<int>::max();
+    if (W > 0 && H > 0 && (W * Ratio > IntMax || H * Ratio > IntMax)) return true;
+    return Affordable(W, H, Ratio);
+}
 
 // The fuzzer's clock for the needles' frames: a frame moves them by the
 // time the input says has passed, not by what the machine took.
@@ -196,6 +207,16 @@ bool PlantForgetOldFootprint = false;
 int InFormatHook = 0;
 // Set by a format hook that ran operations, for KnownFault.
 bool HookChanged = false;
+// While a zone handler runs operations: it fires inside the setter that
+// moved the needle (or the zones), before the gauge announces that change,
+// whose repaint it asks for once the handlers are done; until then the
+// window rightly shows the needle where it was, and a check there compares
+// the window with RenderToImage only after a whole repaint.
+int InZoneHandler = 0;
+struct TInZoneHandler {
+    TInZoneHandler() { ++InZoneHandler; }
+    ~TInZoneHandler() { --InZoneHandler; }
+};
 // Checks an input may ask for, besides the one at its end.
 constexpr int MaxChecks = 8;
 int ChecksRun = 0;
@@ -453,7 +474,7 @@ public:
             const QImage shown = Shown();
             const QImage cached = Rendered(w, h, ratio);
             if (cached.isNull()) return;
-            Compare(At("shown pixels"), View(shown), View(cached), focus);
+            if (!InZoneHandler) Compare(At("shown pixels"), View(shown), View(cached), focus);
             g.InvalidateGauge();
             const QImage rebuilt = Rendered(w, h, ratio);
             Compare(At("cached scale"), View(cached), View(rebuilt));
@@ -533,7 +554,7 @@ public:
         }
     }
     void Render(std::int32_t W, std::int32_t H, double Ratio) override {
-        if (Painting() || !Affordable(W, H, std::isfinite(Ratio) ? std::min(std::abs(Ratio), 8.0) : 1)) return;
+        if (Painting() || !RenderAffordable(W, H, Ratio)) return;
         const QImage image = FGauge->RenderToImage(W, H, Ratio);
         if (image.isNull()) return;
         if (image.width() != int(std::round(W * Ratio)) || image.height() != int(std::round(H * Ratio))) {
@@ -623,7 +644,12 @@ public:
         return FGauge.Control() ? FGauge.Control()->Font() : FSpareFont;
     }
     void SetColor(TColor Value) override {
-        if (FGauge.Control()) FGauge.Control()->SetColor(Value);
+        // The lightweight edition hears nothing of its control's colour: the
+        // user makes the change known, as for a font, or the plain pass's
+        // scale image keeps the old colour.
+        if (!FGauge.Control()) return;
+        FGauge.Control()->SetColor(Value);
+        FGauge.InvalidateGauge();
     }
     void SetCaption(const std::string& Value) override {
         // A plain field of the scale: the user makes the change known.
@@ -699,7 +725,7 @@ public:
         const TBitmap shown = Shown();
         const TBitmap cached = FGauge.RenderToImage(w, h, 1);
         if (cached.Empty()) return;
-        Compare(At("shown pixels"), View(shown), View(cached));
+        if (!InZoneHandler) Compare(At("shown pixels"), View(shown), View(cached));
         FGauge.InvalidateGauge();
         const TBitmap rebuilt = FGauge.RenderToImage(w, h, 1);
         Compare(At("cached scale"), View(cached), View(rebuilt));
@@ -789,7 +815,7 @@ public:
         }
     }
     void Render(std::int32_t W, std::int32_t H, double Ratio) override {
-        if (Painting() || !Affordable(W, H, std::isfinite(Ratio) ? std::min(std::abs(Ratio), 8.0) : 1)) return;
+        if (Painting() || !RenderAffordable(W, H, Ratio)) return;
         const TBitmap image = FGauge.RenderToImage(W, H, Ratio);
         if (image.Empty()) return;
         if (image.Width() != std::lround(W * Ratio) || image.Height() != std::lround(H * Ratio)) {
@@ -828,6 +854,14 @@ private:
         const int w = control->Width(), h = control->Height();
         if (w <= 0 || h <= 0 || control->x() < 0 || control->y() < 0 ||
             control->x() + w > FWindow->w() || control->y() + h > FWindow->h())
+            return out;
+        // FLTK keeps a group's children inside it: a repaint reaches a child
+        // only through its group, which draws nothing where the damage misses
+        // its own box (Fl_Group::update_child), so a gauge outside its group
+        // keeps the pixels it had there.
+        if (FGroup && (control->x() < FGroup->x() || control->y() < FGroup->y() ||
+                       control->x() + w > FGroup->x() + FGroup->w() ||
+                       control->y() + h > FGroup->y() + FGroup->h()))
             return out;
         const Fl_X* x = Fl_X::i(FWindow.get());
         if (!x) return out;
@@ -908,12 +942,14 @@ TNeedleZoneEvent MakeHandler(TRun& R, bool Enter) {
     case 0: return nullptr;
     case 1:
         return [run, steps](TObject*, std::int32_t, std::int32_t) {
+            const TInZoneHandler inHandler;
             run->Nested(steps);
         };
     case 2:
         // Clears its own event, then goes on using what it captured.
         return [run, gauge, steps, Enter](TObject*, std::int32_t, std::int32_t) {
             (Enter ? gauge->OnNeedleZoneEnter : gauge->OnNeedleZoneExit) = nullptr;
+            const TInZoneHandler inHandler;
             run->Nested(steps);
         };
     case 3:
@@ -1198,6 +1234,7 @@ const TOp Ops[] = {
         TRun* run = &r;
         (enter ? r.G().OnNeedleZoneEnter : r.G().OnNeedleZoneExit) =
             [s, run, kind, steps](TObject*, std::int32_t, std::int32_t) {
+                const TInZoneHandler inHandler;
                 s->PaintFromHandler(kind);
                 if (steps) {
                     run->Nested(steps);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace rondex;
@@ -140,6 +142,25 @@ TEST_F(TInteractive, TheFocusFrameShowsWhileTheGaugeHasTheFocus) {
     EXPECT_EQ(plain.pixel(0, 0), focused.pixel(0, 0));
     EXPECT_TRUE(rondex::testing::SamePixels(plain.copy(40, 40, 120, 120), focused.copy(40, 40, 120, 120)));
     G.clearFocus();
+    EXPECT_EQ(Grab(G), plain);
+    G.setParent(nullptr);
+}
+
+TEST_F(TInteractive, TheFocusFrameOfFramesWiderThanTheGaugeIsNothing) {
+    // The drawing area's edges at the ends of int: the frame around it must
+    // not overflow (the sanitizer builds report it) and shows nowhere.
+    QWidget window;
+    window.resize(220, 220);
+    G.setParent(&window);
+    G.SetInteractive(true);
+    G.SetBevelWidth(std::numeric_limits<std::int32_t>::max());
+    G.SetBevelInner(bvLowered);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QImage plain = Grab(G);
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(G.hasFocus());
     EXPECT_EQ(Grab(G), plain);
     G.setParent(nullptr);
 }

@@ -137,6 +137,44 @@ TEST(GaugeFrames, ContentsMarginsShowTheColour) {
     EXPECT_TRUE(SamePixels(GrabShown(gauge), full));
 }
 
+// Value texts of a narrow dial reach past the client into the margins,
+// where RenderToImage, drawing the client on a buffer of its own, keeps
+// the colour: so do the paints on the device's pixels.
+TEST(GaugeFrames, ValueTextsPastTheClientLeaveTheMarginsTheColour) {
+    TRondex gauge;
+    gauge.resize(16, 105);
+    gauge.Scale().SetAngle(3);
+    gauge.Scale().Font().SetColor(clBlack);
+    gauge.setContentsMargins(1, 1, 0, 0);
+    const QImage full = gauge.RenderToImage(16, 105);
+    EXPECT_TRUE(SamePixels(Grab(gauge), full));
+    EXPECT_TRUE(SamePixels(RenderOnImage(gauge), full));
+    EXPECT_TRUE(SamePixels(GrabShown(gauge), full));
+}
+
+// Margins wider than the widget, as a program may set them on a gauge a
+// layout then squeezes: no client, the edge and the colour alone.
+TEST(GaugeFrames, MarginsWiderThanTheWidgetShowTheColourAndTheEdge) {
+    struct TCase {
+        int Width, Height;
+        bool Edge;
+        QMargins Margins;
+    };
+    for (const TCase& c : {TCase{200, 200, false, {1647, 0, 2535, 0}},
+                           TCase{200, 200, true, {150, 10, 150, 10}}}) {
+        SCOPED_TRACE(c.Margins.left());
+        TRondex gauge;
+        gauge.resize(c.Width, c.Height);
+        gauge.SetColor(RGB(20, 140, 90));
+        if (c.Edge) gauge.SetBorderStyle(bsSingle);
+        if (!c.Margins.isNull()) gauge.setContentsMargins(c.Margins);
+        const QImage full = gauge.RenderToImage(c.Width, c.Height);
+        EXPECT_TRUE(SamePixels(Grab(gauge), full));
+        EXPECT_TRUE(SamePixels(RenderOnImage(gauge), full));
+        EXPECT_TRUE(SamePixels(GrabShown(gauge), full));
+    }
+}
+
 // A knob at the client's edge reaches past it, over the sunken edge, which
 // each paint path keeps whole as the image's own client buffer does.
 TEST(GaugeFrames, AKnobAtTheClientsEdgeLeavesTheSunkenEdgeWhole) {
