@@ -408,6 +408,14 @@ constexpr int RepaintRows = 32;
 
 std::int64_t AreaOf(const QRect& Box) { return std::int64_t(Box.width()) * Box.height(); }
 
+// Grown to the client's full height, the repaint box of a gauge lines up
+// with those of the gauges beside it in a row, which the window's repaint
+// manager then appends to its region in place of merging each into all the
+// others, at a cost that grows with the window. The extra rows' copy, up to
+// this many pixels, costs less than that merge in a window of a hundred
+// gauges. Larger gauges keep their bands: fewer of them fit in a window.
+constexpr std::int64_t ColumnPixels = 16384;
+
 std::int64_t RepaintCost(const TBands& Banded) {
     std::int64_t cost = 0;
     for (const QRect& r : Banded) cost += AreaOf(r) + PixelsPerBox;
@@ -452,6 +460,18 @@ void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
     // there; with a window of many gauges that costs more than the pixels.
     std::int64_t boxArea = 0;
     for (const QRect& b : boxes) boxArea += AreaOf(b);
+    if (!boxes.empty()) {
+        const QRect around = boxes.size() == 2 ? boxes[0] | boxes[1] : boxes[0];
+        const QRect client = contentsRect();
+        const QRect column(around.left(), client.top(), around.width(), client.height());
+        // Only off the client's sides: a box at a side would meet the box of
+        // the gauge beside it, which the repaint manager merges anyway.
+        if (around.left() > client.left() && around.right() < client.right() &&
+            AreaOf(column) - boxArea <= ColumnPixels) {
+            update(column);
+            return AnnounceChanges();
+        }
+    }
     if (boxArea <= SmallRepaint) {
         // The window's region splits into a band at every top and bottom
         // its boxes bring, and the gauges of a row of them each bring their
