@@ -18,14 +18,21 @@ void TReportOwner::Report(const TCollectionReport& Report) const {
         DeliverCollectionReport(Report);
 }
 
+void TFont::Find() const {
+    // Taken first: the finder may read the font back.
+    const TFinder finder = std::move(FFinder);
+    FFinder = nullptr;
+    finder(FName, FHeight);
+}
+
 void TFont::SetName(const std::string& Value) {
-    if (Value == FName) return;
+    if (Value == Name()) return;
     FName = Value;
     Changed();
 }
 
 void TFont::SetHeight(std::int32_t Value) {
-    if (Value == FHeight) return;
+    if (Value == Height()) return;
     FHeight = Value;
     Changed();
 }
@@ -50,8 +57,18 @@ void TFont::Changed() {
 void TFont::AssignTo(TPersistent& Dest) const {
     auto* dest = dynamic_cast<TFont*>(&Dest);
     if (!dest) return TPersistent::AssignTo(Dest);
+    if (dest == this) return;
+    // A font not yet found is copied as it is, to be found by the copy.
+    if (FFinder) {
+        dest->FFinder = FFinder;
+        dest->FStyle = FStyle;
+        dest->FColor = FColor;
+        dest->Changed();
+        return;
+    }
     if (*dest == *this) return;
     // One report for the whole copy, as a platform font does.
+    dest->FFinder = nullptr;
     dest->FName = FName;
     dest->FHeight = FHeight;
     dest->FStyle = FStyle;

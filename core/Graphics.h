@@ -54,10 +54,16 @@ public:
     static constexpr const char* StaticClassName = "TFont";
     const char* ClassName() const override { return StaticClassName; }
 
-    const std::string& Name() const { return FName; }
+    const std::string& Name() const {
+        Resolve();
+        return FName;
+    }
     void SetName(const std::string& Value);
     // Default -11.
-    std::int32_t Height() const { return FHeight; }
+    std::int32_t Height() const {
+        Resolve();
+        return FHeight;
+    }
     void SetHeight(std::int32_t Value);
     // Combination of TFontStyle flags; default none.
     TFontStyles Style() const { return FStyle; }
@@ -68,13 +74,21 @@ public:
 
     TNotifyEvent OnChange;
 
+    // Name and height found only when first read or set: finding them may
+    // cost more than everything else a gauge does before its first paint,
+    // and a gauge that never paints need not pay it. A copy of a font not yet
+    // found finds them itself, the same way.
+    using TFinder = std::function<void(std::string& Name, std::int32_t& Height)>;
+    void FindLater(TFinder Finder) { FFinder = std::move(Finder); }
+    bool Found() const { return !FFinder; }
+
     // Where this font's misuse reports go: Owner's, or the process-wide
     // reporter's (the default).
     void SetReportOwner(const TPersistent* Owner) { FReportOwner.Set(Owner); }
     void Report(const TCollectionReport& Report) const override { FReportOwner.Report(Report); }
 
     friend bool operator==(const TFont& a, const TFont& b) {
-        return a.FName == b.FName && a.FHeight == b.FHeight && a.FStyle == b.FStyle &&
+        return a.Name() == b.Name() && a.Height() == b.Height() && a.FStyle == b.FStyle &&
                a.FColor == b.FColor;
     }
 
@@ -83,9 +97,14 @@ protected:
 
 private:
     void Changed();
+    void Resolve() const {
+        if (FFinder) Find();
+    }
+    void Find() const;
 
-    std::string FName = "Liberation Sans";
-    std::int32_t FHeight = -11;
+    mutable std::string FName = "Liberation Sans";
+    mutable std::int32_t FHeight = -11;
+    mutable TFinder FFinder;
     TFontStyles FStyle = 0;
     TColor FColor = clWindowText;
     TReportOwner FReportOwner;

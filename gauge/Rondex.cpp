@@ -33,10 +33,15 @@ TCustomRondex::TCustomRondex(QWidget* Owner) : QWidget(Owner) {
     static const bool substitutes = (InstallFontSubstitutes(), true);
     TQtCanvas::CheckFastPathsOnce();
     (void)substitutes;
-    // The control's own defaults come first: the scale copies them.
-    const QFontInfo info(font());
-    FFont.SetName(info.family().toStdString());
-    FFont.SetHeight(-info.pixelSize());
+    // The control's own defaults come first: the scale copies them. The
+    // family and size the widget's font matches are found when first read,
+    // the first paint at the latest: the font matching's set-up costs more
+    // than all else a gauge does before then.
+    FFont.FindLater([requested = font()](std::string& Name, std::int32_t& Height) {
+        const QFontInfo info(requested);
+        Name = info.family().toStdString();
+        Height = -info.pixelSize();
+    });
     // Font is the widget's font: a change on either side reaches the other,
     // so children that inherit the font follow the gauge's, as Qt's do.
     FFont.OnChange = [this](TObject*) {
