@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 namespace rondex {
@@ -254,10 +255,14 @@ struct TPaintRoute {
 // device's own pixels at hand (Direct) or not.
 TPaintRoute RouteOf(TCustomRondex& Gauge, qreal Ratio, bool Direct, const TRect& Area,
                     const std::vector<TRect>& Parts) {
-    // Both passes draw the layers and the needles at the screen's pixels, in
-    // a back buffer of them, which then shows only the exposed parts: a
-    // needle move stays a partial repaint.
-    if (Ratio != 1) return {true, true};
+    // Both passes draw the layers and the needles at the screen's pixels: in
+    // the device's own, as at a ratio of 1, where it has them; else in a back
+    // buffer of them, which then shows only the exposed parts, so that a
+    // needle move stays a partial repaint. The painter that keeps the plain
+    // needles to the exposed region cuts pixels of its edges at a fractional
+    // ratio, where the parts shown from the buffer keep them whole.
+    if (Ratio != 1 && (!Direct || (!Gauge.AntiAliased() && Ratio != std::floor(Ratio))))
+        return {true, true};
     // The renderer would not draw the same pixels on a surface cut to the
     // exposed parts, so it draws on a surface of the whole client: the
     // device's own pixels where every needle it draws lies inside the
