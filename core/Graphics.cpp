@@ -86,7 +86,12 @@ void TBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
     if (Width == FWidth && Height == FHeight) return;
     FWidth = Width;
     FHeight = Height;
-    FPixels.assign(std::size_t(Width) * std::size_t(Height), 0xFF000000u);
+    // In wide stores: an image of a gauge's size is made at every rebuild
+    // of one the gauge does not keep between them.
+    const std::size_t count = std::size_t(Width) * std::size_t(Height);
+    FPixels.clear();
+    FPixels.resize(count);
+    FillPixelRun(FPixels.data(), count, 0xFF000000u);
 }
 
 void TBitmap::SetScaledSize(std::int32_t Width, std::int32_t Height, std::int32_t PixelWidth,
@@ -100,7 +105,10 @@ void TBitmap::SetScaledSize(std::int32_t Width, std::int32_t Height, std::int32_
     if (w == FWidth && h == FHeight) return;
     FWidth = w;
     FHeight = h;
-    FPixels.assign(std::size_t(w) * std::size_t(h), 0xFF000000u);
+    const std::size_t count = std::size_t(w) * std::size_t(h);
+    FPixels.clear();
+    FPixels.resize(count);
+    FillPixelRun(FPixels.data(), count, 0xFF000000u);
 }
 
 void TBitmap::Fill(std::uint32_t argb) { FillPixelRun(FPixels.data(), FPixels.size(), argb); }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -131,6 +132,23 @@ private:
     static std::int32_t Map(std::int32_t V, double Scale);
 };
 
+// An allocator that leaves what it makes as it comes, for pixels that are
+// filled whole right after: a value-initialised image is written twice.
+template <class T>
+struct TUninitializedAllocator : std::allocator<T> {
+    TUninitializedAllocator() = default;
+    template <class U>
+    TUninitializedAllocator(const TUninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* P) noexcept {
+        ::new (static_cast<void*>(P)) U;
+    }
+    template <class U, class... A>
+    void construct(U* P, A&&... Args) {
+        ::new (static_cast<void*>(P)) U(std::forward<A>(Args)...);
+    }
+};
+
 // 32-bit pixels, 0xAARRGGBB in native byte order (alpha 0xFF for opaque
 // pixels), rows Stride bytes apart. The layout is the one QImage's RGB32 and
 // cairo's ARGB32 share, so every drawing library can work on it in place.
@@ -177,7 +195,7 @@ private:
     std::int32_t FUnitWidth = 0;
     std::int32_t FUnitHeight = 0;
     TPixelScale FScale;
-    std::vector<std::uint32_t> FPixels;
+    std::vector<std::uint32_t, TUninitializedAllocator<std::uint32_t>> FPixels;
 };
 
 // 0x00BBGGRR (a resolved colour) to the pixel form, opaque.

@@ -344,8 +344,12 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
     if (!FLayerValid || FScale->Dirty() || !(key == FLayerKey)) {
         // Marked stale first: a step that throws leaves it so.
         FLayerValid = false;
-        // The scale's image may live on in the layer alone.
-        FScale->TakeBack();
+        // The scale's image may live on in the layer alone; a dirty scale
+        // is drawn anew in any case.
+        if (FScale->Dirty())
+            FScale->ForgetReleased();
+        else
+            FScale->TakeBack();
         FLayer.SetScaledSize(ClientRect.Right, ClientRect.Bottom, scale.MapX(ClientRect.Right),
                              scale.MapY(ClientRect.Bottom));
         TRect rect = ClientRect;

@@ -213,6 +213,8 @@ public:
     // it when it is wanted again; whoever changes Holder takes it back first.
     void ReleaseInto(const TBitmap& Holder, std::int32_t X, std::int32_t Y);
     void TakeBack() const;
+    // The released image not taken back, for a rebuild that is due anyway.
+    void ForgetReleased() { FReleased = {}; }
 
     // Rebuilds the cached image when it is stale, then copies it onto Canvas
     // at (Rect.Left, Rect.Top). CenterX and CenterY are relative to that corner.

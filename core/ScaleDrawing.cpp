@@ -9,6 +9,7 @@
 #include "render/DynamicGDIPlusOBJ.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -983,7 +984,7 @@ void TScale::ReleaseInto(const TBitmap& Holder, std::int32_t X, std::int32_t Y) 
         std::int64_t(Y) + FBuffer.Height() > Holder.Height())
         return;
     for (std::int32_t y = 0; y < FBuffer.Height(); ++y)
-        if (!std::equal(FBuffer.ScanLine(y), FBuffer.ScanLine(y) + FBuffer.Width(), Holder.ScanLine(Y + y) + X))
+        if (std::memcmp(FBuffer.ScanLine(y), Holder.ScanLine(Y + y) + X, std::size_t(FBuffer.Width()) * 4) != 0)
             return;
     FReleased = {&Holder, X, Y, FBuffer.UnitWidth(), FBuffer.UnitHeight(), FBuffer.Width(), FBuffer.Height()};
     FBuffer = TBitmap();
@@ -995,7 +996,7 @@ void TScale::TakeBack() const {
     FReleased = {};
     FBuffer.SetScaledSize(r.UnitWidth, r.UnitHeight, r.Width, r.Height);
     for (std::int32_t y = 0; y < r.Height; ++y)
-        std::copy_n(r.Holder->ScanLine(r.Y + y) + r.X, r.Width, FBuffer.ScanLine(y));
+        std::memcpy(FBuffer.ScanLine(y), r.Holder->ScanLine(r.Y + y) + r.X, std::size_t(r.Width) * 4);
 }
 
 } // namespace rondex
