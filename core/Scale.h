@@ -213,6 +213,7 @@ public:
     // it when it is wanted again; whoever changes Holder takes it back first.
     void ReleaseInto(const TBitmap& Holder, std::int32_t X, std::int32_t Y);
     void TakeBack() const;
+    bool BufferReleased() const { return FReleased.Holder != nullptr; }
     // The released image not taken back, for a rebuild that is due anyway.
     void ForgetReleased() { FReleased = {}; }
 
