@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A dashboard's load: 100 gauges of 150 px in one shown window of the
-// offscreen platform, every needle moved by a real 50 Hz QTimer, for a few
+// A dashboard's load: 100 (or 400) gauges of 150 px in one shown window of
+// the offscreen platform, every needle moved by a real 50 Hz QTimer, for a few
 // seconds of the event loop. What it costs is the process's CPU time
 // (getrusage) over the wall time, as per cent of one core, beside two floors
 // run in the same process: the timer alone, and the same window of 100 bare
@@ -9,9 +9,11 @@
 //
 // RONDEX_FLEET_SECONDS sets the seconds per run (default 5). For instruction
 // counts, `valgrind --tool=callgrind --toggle-collect='*CountedPaints*'
-// rondex_fleet_bench --paints KIND N` runs N ticks of one kind (timer, bare,
-// plain or aa) back to back, each with the paints it brings, and nothing
-// else; the total divided by N is the cost of one tick of all 100.
+// rondex_fleet_bench --paints KIND N [GAUGES]` runs N ticks of one kind
+// (timer, bare, plain or aa) back to back, each with the paints it brings,
+// and nothing else; the total divided by N is the cost of one tick of all
+// GAUGES (100 or 400). What a gauge costs should not grow with the window:
+// a tick of 400 costs four of 100.
 #include "gauge/Rondex.h"
 #include "render/DynamicGDIPlusAPI.h"
 
@@ -43,7 +45,7 @@ namespace {
 using namespace rondex;
 using bench::CountedPaints;
 
-constexpr int Columns = 10, Rows = 10, Side = 150;
+constexpr int Side = 150;
 constexpr int TickMilliseconds = 20;
 
 double Seconds() {
@@ -79,11 +81,12 @@ protected:
 
 enum class TKind { Timer, Bare, Plain, AntiAliased };
 
-// The window of 100 cells, shown and painted once, and what a tick does.
+// The window of Columns x Columns cells, shown and painted once, and what a
+// tick does.
 struct TFleet {
-    explicit TFleet(TKind Kind) {
-        Window.resize(Columns * Side, Rows * Side);
-        for (int i = 0; i < Columns * Rows; ++i) {
+    explicit TFleet(TKind Kind, int Columns = 10) {
+        Window.resize(Columns * Side, Columns * Side);
+        for (int i = 0; i < Columns * Columns; ++i) {
             const QRect cell((i % Columns) * Side, (i / Columns) * Side, Side, Side);
             if (Kind == TKind::Bare) {
                 auto* w = new TBareWidget(&Window);
@@ -123,12 +126,12 @@ std::map<TKind, double>& Measured() {
     return measured;
 }
 
-void Run(benchmark::State& State, TKind Kind) {
+void Run(benchmark::State& State, TKind Kind, int Columns = 10) {
     if (Kind == TKind::AntiAliased && !GdiPlusLoaded()) {
         State.SkipWithError("cairo could not be bound");
         return;
     }
-    TFleet fleet(Kind);
+    TFleet fleet(Kind, Columns);
     for (auto _ : State) {
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
@@ -145,7 +148,7 @@ void Run(benchmark::State& State, TKind Kind) {
         const double cpu = CpuSeconds() - cpu0;
         State.SetIterationTime(wall);
         const double percent = 100 * cpu / wall;
-        Measured()[Kind] = percent;
+        if (Columns == 10) Measured()[Kind] = percent;
         State.counters["cpu_pct"] = percent;
         State.counters["ticks_per_s"] = (fleet.Step - step0) / wall;
         State.counters["cpu_us_per_tick"] = 1e6 * cpu / std::max(1, fleet.Step - step0);
@@ -165,14 +168,21 @@ BENCHMARK(BM_FleetTimerFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 BENCHMARK(BM_FleetBareFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FleetPlain)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FleetAntiAliased)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 400 gauges, a window of four of the above: the ratios to the floors of 100
+// are four times theirs when a gauge's cost stays flat.
+void BM_Fleet400Plain(benchmark::State& s) { Run(s, TKind::Plain, 20); }
+void BM_Fleet400AntiAliased(benchmark::State& s) { Run(s, TKind::AntiAliased, 20); }
+BENCHMARK(BM_Fleet400Plain)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fleet400AntiAliased)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-int RunCounted(const std::string& Kind, int N) {
+int RunCounted(const std::string& Kind, int N, int Gauges) {
     const std::map<std::string, TKind> kinds = {
         {"timer", TKind::Timer}, {"bare", TKind::Bare}, {"plain", TKind::Plain}, {"aa", TKind::AntiAliased}};
     const auto kind = kinds.find(Kind);
     if (kind == kinds.end()) return 1;
     if (kind->second == TKind::AntiAliased && !GdiPlusLoaded()) return 2;
-    TFleet fleet(kind->second);
+    if (Gauges != 100 && Gauges != 400) return 1;
+    TFleet fleet(kind->second, Gauges == 400 ? 20 : 10);
     // A tick as the timer runs it, and the paints Qt's next update runs.
     CountedPaints([&fleet] {
         fleet.Tick();
@@ -190,7 +200,7 @@ int main(int argc, char** argv) {
     if (!counted && !rondex::bench::InitBenchmarks(argc, argv)) return 1;
     QApplication app(argc, argv);
     LoadGdiPlus();
-    const int result = counted ? RunCounted(argv[2], std::atoi(argv[3])) : rondex::bench::RunBenchmarks();
+    const int result = counted ? RunCounted(argv[2], std::atoi(argv[3]), argc >= 5 ? std::atoi(argv[4]) : 100) : rondex::bench::RunBenchmarks();
     UnloadGdiPlus();
     return result;
 }

@@ -52,13 +52,17 @@ done
         count "Qt $kind 250 px at ratio 2" "$qt" --paints "$kind" "$n"
     done
 )
-# 100 gauges of 150 px in one window: one tick moves every needle.
+# 100 and 400 gauges of 150 px in one window: one tick moves every needle.
+# A gauge's share of a tick of 400 should be that of 100: a quarter of the
+# row, where the repaint manager's region work would grow with the window.
 if [ -x "$fleet" ]; then
     (
         n=$((n / 10 > 0 ? n / 10 : 1))
         unit=tick
-        for kind in timer bare plain aa; do
-            count "Qt 100 gauges $kind" "$fleet" --paints "$kind" "$n"
+        for gauges in 100 400; do
+            for kind in timer bare plain aa; do
+                count "Qt $gauges gauges $kind" "$fleet" --paints "$kind" "$n" "$gauges"
+            done
         done
     )
 fi

@@ -18,14 +18,21 @@ void TReportOwner::Report(const TCollectionReport& Report) const {
         DeliverCollectionReport(Report);
 }
 
+void TFont::Find() const {
+    // Taken first: the finder may read the font back.
+    const TFinder finder = std::move(FFinder);
+    FFinder = nullptr;
+    finder(FName, FHeight);
+}
+
 void TFont::SetName(const std::string& Value) {
-    if (Value == FName) return;
+    if (Value == Name()) return;
     FName = Value;
     Changed();
 }
 
 void TFont::SetHeight(std::int32_t Value) {
-    if (Value == FHeight) return;
+    if (Value == Height()) return;
     FHeight = Value;
     Changed();
 }
@@ -50,8 +57,18 @@ void TFont::Changed() {
 void TFont::AssignTo(TPersistent& Dest) const {
     auto* dest = dynamic_cast<TFont*>(&Dest);
     if (!dest) return TPersistent::AssignTo(Dest);
+    if (dest == this) return;
+    // A font not yet found is copied as it is, to be found by the copy.
+    if (FFinder) {
+        dest->FFinder = FFinder;
+        dest->FStyle = FStyle;
+        dest->FColor = FColor;
+        dest->Changed();
+        return;
+    }
     if (*dest == *this) return;
     // One report for the whole copy, as a platform font does.
+    dest->FFinder = nullptr;
     dest->FName = FName;
     dest->FHeight = FHeight;
     dest->FStyle = FStyle;
@@ -69,7 +86,12 @@ void TBitmap::SetSize(std::int32_t Width, std::int32_t Height) {
     if (Width == FWidth && Height == FHeight) return;
     FWidth = Width;
     FHeight = Height;
-    FPixels.assign(std::size_t(Width) * std::size_t(Height), 0xFF000000u);
+    // In wide stores: an image of a gauge's size is made at every rebuild
+    // of one the gauge does not keep between them.
+    const std::size_t count = std::size_t(Width) * std::size_t(Height);
+    FPixels.clear();
+    FPixels.resize(count);
+    FillPixelRun(FPixels.data(), count, 0xFF000000u);
 }
 
 void TBitmap::SetScaledSize(std::int32_t Width, std::int32_t Height, std::int32_t PixelWidth,
@@ -83,7 +105,10 @@ void TBitmap::SetScaledSize(std::int32_t Width, std::int32_t Height, std::int32_
     if (w == FWidth && h == FHeight) return;
     FWidth = w;
     FHeight = h;
-    FPixels.assign(std::size_t(w) * std::size_t(h), 0xFF000000u);
+    const std::size_t count = std::size_t(w) * std::size_t(h);
+    FPixels.clear();
+    FPixels.resize(count);
+    FillPixelRun(FPixels.data(), count, 0xFF000000u);
 }
 
 void TBitmap::Fill(std::uint32_t argb) { FillPixelRun(FPixels.data(), FPixels.size(), argb); }

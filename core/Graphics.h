@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -54,10 +55,16 @@ public:
     static constexpr const char* StaticClassName = "TFont";
     const char* ClassName() const override { return StaticClassName; }
 
-    const std::string& Name() const { return FName; }
+    const std::string& Name() const {
+        Resolve();
+        return FName;
+    }
     void SetName(const std::string& Value);
     // Default -11.
-    std::int32_t Height() const { return FHeight; }
+    std::int32_t Height() const {
+        Resolve();
+        return FHeight;
+    }
     void SetHeight(std::int32_t Value);
     // Combination of TFontStyle flags; default none.
     TFontStyles Style() const { return FStyle; }
@@ -68,13 +75,21 @@ public:
 
     TNotifyEvent OnChange;
 
+    // Name and height found only when first read or set: finding them may
+    // cost more than everything else a gauge does before its first paint,
+    // and a gauge that never paints need not pay it. A copy of a font not yet
+    // found finds them itself, the same way.
+    using TFinder = std::function<void(std::string& Name, std::int32_t& Height)>;
+    void FindLater(TFinder Finder) { FFinder = std::move(Finder); }
+    bool Found() const { return !FFinder; }
+
     // Where this font's misuse reports go: Owner's, or the process-wide
     // reporter's (the default).
     void SetReportOwner(const TPersistent* Owner) { FReportOwner.Set(Owner); }
     void Report(const TCollectionReport& Report) const override { FReportOwner.Report(Report); }
 
     friend bool operator==(const TFont& a, const TFont& b) {
-        return a.FName == b.FName && a.FHeight == b.FHeight && a.FStyle == b.FStyle &&
+        return a.Name() == b.Name() && a.Height() == b.Height() && a.FStyle == b.FStyle &&
                a.FColor == b.FColor;
     }
 
@@ -83,9 +98,14 @@ protected:
 
 private:
     void Changed();
+    void Resolve() const {
+        if (FFinder) Find();
+    }
+    void Find() const;
 
-    std::string FName = "Liberation Sans";
-    std::int32_t FHeight = -11;
+    mutable std::string FName = "Liberation Sans";
+    mutable std::int32_t FHeight = -11;
+    mutable TFinder FFinder;
     TFontStyles FStyle = 0;
     TColor FColor = clWindowText;
     TReportOwner FReportOwner;
@@ -110,6 +130,23 @@ struct RONDEX_EXPORT TPixelScale {
 
 private:
     static std::int32_t Map(std::int32_t V, double Scale);
+};
+
+// An allocator that leaves what it makes as it comes, for pixels that are
+// filled whole right after: a value-initialised image is written twice.
+template <class T>
+struct TUninitializedAllocator : std::allocator<T> {
+    TUninitializedAllocator() = default;
+    template <class U>
+    TUninitializedAllocator(const TUninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* P) noexcept {
+        ::new (static_cast<void*>(P)) U;
+    }
+    template <class U, class... A>
+    void construct(U* P, A&&... Args) {
+        ::new (static_cast<void*>(P)) U(std::forward<A>(Args)...);
+    }
 };
 
 // 32-bit pixels, 0xAARRGGBB in native byte order (alpha 0xFF for opaque
@@ -158,7 +195,7 @@ private:
     std::int32_t FUnitWidth = 0;
     std::int32_t FUnitHeight = 0;
     TPixelScale FScale;
-    std::vector<std::uint32_t> FPixels;
+    std::vector<std::uint32_t, TUninitializedAllocator<std::uint32_t>> FPixels;
 };
 
 // 0x00BBGGRR (a resolved colour) to the pixel form, opaque.

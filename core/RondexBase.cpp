@@ -349,6 +349,12 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
     if (!FLayerValid || FScale->Dirty() || !(key == FLayerKey)) {
         // Marked stale first: a step that throws leaves it so.
         FLayerValid = false;
+        // The scale's image may live on in the layer alone; a dirty scale
+        // is drawn anew in any case.
+        if (FScale->Dirty())
+            FScale->ForgetReleased();
+        else
+            FScale->TakeBack();
         FLayer.SetScaledSize(ClientRect.Right, ClientRect.Bottom, scale.MapX(ClientRect.Right),
                              scale.MapY(ClientRect.Bottom));
         TRect rect = ClientRect;
@@ -357,6 +363,10 @@ void TRondexBase::PaintParts(TCanvas& Canvas, const TRect& ClientRect, const TRe
             const auto canvas = Canvas.CanvasFor(FLayer);
             PaintFramesAndScale(*canvas, rect, g);
         }
+        // The paints copy from the layer, which holds the scale's image now:
+        // one image of the gauge's size is kept, not two.
+        const TRect inner = FLayer.Scale().Map(rect);
+        FScale->ReleaseInto(FLayer, inner.Left, inner.Top);
         FLayerKey = key;
         FLayerValid = true;
         // The readout is placed anew on a new layer.

@@ -203,7 +203,19 @@ public:
     // With soAutoLabels: whether the needles now want the caption somewhere
     // else than the image shows it.
     bool CaptionMoved() const;
-    const TBitmap& Buffer() const { return FBuffer; }
+    const TBitmap& Buffer() const {
+        TakeBack();
+        return FBuffer;
+    }
+    // Frees the cached image once Holder, the layer the gauge's paints copy
+    // from, holds a copy of it at pixel (X, Y): a gauge keeps one image of
+    // its size, not two. Until Holder changes, the image is taken back from
+    // it when it is wanted again; whoever changes Holder takes it back first.
+    void ReleaseInto(const TBitmap& Holder, std::int32_t X, std::int32_t Y);
+    void TakeBack() const;
+    bool BufferReleased() const { return FReleased.Holder != nullptr; }
+    // The released image not taken back, for a rebuild that is due anyway.
+    void ForgetReleased() { FReleased = {}; }
 
     // Rebuilds the cached image when it is stale, then copies it onto Canvas
     // at (Rect.Left, Rect.Top). CenterX and CenterY are relative to that corner.
@@ -221,7 +233,14 @@ private:
     TScaleAlignment FAlign = saCenter;
     std::int32_t FAngle = 270;
     std::int32_t FAngleOffset = 0;
-    TBitmap FBuffer;
+    mutable TBitmap FBuffer;
+    // Where the released image lives on, and its sizes: units, then pixels.
+    struct TReleased {
+        const TBitmap* Holder = nullptr;
+        std::int32_t X = 0, Y = 0;
+        std::int32_t UnitWidth = 0, UnitHeight = 0, Width = 0, Height = 0;
+    };
+    mutable TReleased FReleased;
     TColor FColor = 0;
     std::int32_t FDecimals = 0;
     TScaleDirection FDirection = sdCW;

@@ -9,6 +9,7 @@
 #include "render/DynamicGDIPlusOBJ.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -943,10 +944,12 @@ bool TScale::Rebuilds(const TPixelScale& Scale, const TRect& Rect) const {
     const auto extent = [](std::int32_t From, std::int32_t To) { return std::int64_t(To) - From; };
     const TRect pixels = Scale.Map(Rect);
     // So is one drawn in system colours that have since changed.
-    return FDirty || FBuffer.UnitWidth() != extent(Rect.Left, Rect.Right) ||
-           FBuffer.UnitHeight() != extent(Rect.Top, Rect.Bottom) ||
-           FBuffer.Width() != extent(pixels.Left, pixels.Right) ||
-           FBuffer.Height() != extent(pixels.Top, pixels.Bottom) ||
+    const TReleased& r = FReleased;
+    const bool held = !r.Holder;
+    return FDirty || (held ? FBuffer.UnitWidth() : r.UnitWidth) != extent(Rect.Left, Rect.Right) ||
+           (held ? FBuffer.UnitHeight() : r.UnitHeight) != extent(Rect.Top, Rect.Bottom) ||
+           (held ? FBuffer.Width() : r.Width) != extent(pixels.Left, pixels.Right) ||
+           (held ? FBuffer.Height() : r.Height) != extent(pixels.Top, pixels.Bottom) ||
            FGauge->CurrentSystemColors() != FSystemColors || CaptionMoved();
 }
 
@@ -963,12 +966,37 @@ void TScale::Draw(TCanvas& Canvas, const TRect& Rect, Extended StartAngle, std::
         } done{FRebuilding};
         const TSystemColorSet colors = FGauge->CurrentSystemColors();
         // A step that throws leaves the image stale and uncopied.
+        FReleased = {};
         TScalePainter(*this, Canvas, Rect, StartAngle, CenterX, CenterY, DialRadius).Rebuild();
         FDirty = false;
         FSystemColors = colors;
     }
+    TakeBack();
     Canvas.SetCopyMode(cmSrcCopy);
     Canvas.Draw(Rect.Left, Rect.Top, FBuffer);
+}
+
+void TScale::ReleaseInto(const TBitmap& Holder, std::int32_t X, std::int32_t Y) {
+    if (FReleased.Holder || FBuffer.Width() == 0 || FBuffer.Height() == 0) return;
+    // Only an image the holder has whole, pixel for pixel: looked at once a
+    // rebuild, so that what is taken back is the image whatever the copy did.
+    if (X < 0 || Y < 0 || std::int64_t(X) + FBuffer.Width() > Holder.Width() ||
+        std::int64_t(Y) + FBuffer.Height() > Holder.Height())
+        return;
+    for (std::int32_t y = 0; y < FBuffer.Height(); ++y)
+        if (std::memcmp(FBuffer.ScanLine(y), Holder.ScanLine(Y + y) + X, std::size_t(FBuffer.Width()) * 4) != 0)
+            return;
+    FReleased = {&Holder, X, Y, FBuffer.UnitWidth(), FBuffer.UnitHeight(), FBuffer.Width(), FBuffer.Height()};
+    FBuffer = TBitmap();
+}
+
+void TScale::TakeBack() const {
+    const TReleased r = FReleased;
+    if (!r.Holder) return;
+    FReleased = {};
+    FBuffer.SetScaledSize(r.UnitWidth, r.UnitHeight, r.Width, r.Height);
+    for (std::int32_t y = 0; y < r.Height; ++y)
+        std::memcpy(FBuffer.ScanLine(y), r.Holder->ScanLine(r.Y + y) + r.X, std::size_t(r.Width) * 4);
 }
 
 } // namespace rondex

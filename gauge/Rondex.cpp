@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 namespace rondex {
@@ -34,10 +35,15 @@ TCustomRondex::TCustomRondex(QWidget* Owner) : QWidget(Owner) {
     static const bool substitutes = (InstallFontSubstitutes(), true);
     TQtCanvas::CheckFastPathsOnce();
     (void)substitutes;
-    // The control's own defaults come first: the scale copies them.
-    const QFontInfo info(font());
-    FFont.SetName(info.family().toStdString());
-    FFont.SetHeight(-info.pixelSize());
+    // The control's own defaults come first: the scale copies them. The
+    // family and size the widget's font matches are found when first read,
+    // the first paint at the latest: the font matching's set-up costs more
+    // than all else a gauge does before then.
+    FFont.FindLater([requested = font()](std::string& Name, std::int32_t& Height) {
+        const QFontInfo info(requested);
+        Name = info.family().toStdString();
+        Height = -info.pixelSize();
+    });
     // Font is the widget's font: a change on either side reaches the other,
     // so children that inherit the font follow the gauge's, as Qt's do.
     FFont.OnChange = [this](TObject*) {
@@ -226,10 +232,14 @@ struct TPaintRoute {
 // device's own pixels at hand (Direct) or not.
 TPaintRoute RouteOf(TCustomRondex& Gauge, qreal Ratio, bool Direct, const TRect& Area,
                     const std::vector<TRect>& Parts) {
-    // Both passes draw the layers and the needles at the screen's pixels, in
-    // a back buffer of them, which then shows only the exposed parts: a
-    // needle move stays a partial repaint.
-    if (Ratio != 1) return {true, true};
+    // Both passes draw the layers and the needles at the screen's pixels: in
+    // the device's own, as at a ratio of 1, where it has them; else in a back
+    // buffer of them, which then shows only the exposed parts, so that a
+    // needle move stays a partial repaint. The painter that keeps the plain
+    // needles to the exposed region cuts pixels of its edges at a fractional
+    // ratio, where the parts shown from the buffer keep them whole.
+    if (Ratio != 1 && (!Direct || (!Gauge.AntiAliased() && Ratio != std::floor(Ratio))))
+        return {true, true};
     // The renderer would not draw the same pixels on a surface cut to the
     // exposed parts, so it draws on a surface of the whole client: the
     // device's own pixels where every needle it draws lies inside the
@@ -395,6 +405,14 @@ constexpr int RepaintRows = 32;
 
 std::int64_t AreaOf(const QRect& Box) { return std::int64_t(Box.width()) * Box.height(); }
 
+// Grown to the client's full height, the repaint box of a gauge lines up
+// with those of the gauges beside it in a row, which the window's repaint
+// manager then appends to its region in place of merging each into all the
+// others, at a cost that grows with the window. The extra rows' copy, up to
+// this many pixels, costs less than that merge in a window of a hundred
+// gauges. Larger gauges keep their bands: fewer of them fit in a window.
+constexpr std::int64_t ColumnPixels = 16384;
+
 std::int64_t RepaintCost(const TBands& Banded) {
     std::int64_t cost = 0;
     for (const QRect& r : Banded) cost += AreaOf(r) + PixelsPerBox;
@@ -439,6 +457,18 @@ void TCustomRondex::InvalidateNeedleFootprint(const TNeedleFootprint& Before,
     // there; with a window of many gauges that costs more than the pixels.
     std::int64_t boxArea = 0;
     for (const QRect& b : boxes) boxArea += AreaOf(b);
+    if (!boxes.empty()) {
+        const QRect around = boxes.size() == 2 ? boxes[0] | boxes[1] : boxes[0];
+        const QRect client = contentsRect();
+        const QRect column(around.left(), client.top(), around.width(), client.height());
+        // Only off the client's sides: a box at a side would meet the box of
+        // the gauge beside it, which the repaint manager merges anyway.
+        if (around.left() > client.left() && around.right() < client.right() &&
+            AreaOf(column) - boxArea <= ColumnPixels) {
+            update(column);
+            return AnnounceChanges();
+        }
+    }
     if (boxArea <= SmallRepaint) {
         // The window's region splits into a band at every top and bottom
         // its boxes bring, and the gauges of a row of them each bring their

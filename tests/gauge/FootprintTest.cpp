@@ -222,7 +222,9 @@ TEST_P(Footprint, LargeMoveRepaintsTheUnionOfItsFootprints) {
 // it is: a window of many gauges pays for every box each hands in. A move
 // across the dial, where that box would hold many more pixels, keeps the two.
 // Either reaches up and down to whole rows of 32 of the window, so that the
-// gauges of a row share the bands of the window's region.
+// gauges of a row share the bands of the window's region; where the client's
+// full height adds few pixels, the one box reaches that far, so that it lines
+// up with the boxes of the gauges beside it.
 TEST_P(Footprint, SmallMoveRepaintsTheBoxAroundBoth) {
     Gauge.resize(W, H);
     TPaintRegions paints;
@@ -239,6 +241,7 @@ TEST_P(Footprint, SmallMoveRepaintsTheBoxAroundBoth) {
         Extended From, To;
         bool OneBox;
     };
+    int columns = 0;
     for (const TMove& m : {TMove{50, 51, true}, {12, 15, true}, {88, 87, true}, {10, 90, false}}) {
         SCOPED_TRACE(std::to_string(double(m.From)) + " to " + std::to_string(double(m.To)));
         n.SetPosition(m.From);
@@ -249,12 +252,21 @@ TEST_P(Footprint, SmallMoveRepaintsTheBoxAroundBoth) {
         ProcessEvents();
         const QRect now = box(Footprints(Gauge)[0].Box());
         ASSERT_EQ(paints.Regions.size(), 1u);
-        EXPECT_EQ(paints.Regions[0],
-                  m.OneBox ? QRegion(rows(was | now)) : QRegion(rows(was)) | QRegion(rows(now)));
+        const QRect column((was | now).left(), 0, (was | now).width(), Gauge.height());
+        const auto area = [](const QRect& r) { return r.width() * r.height(); };
+        const bool tall = column.left() > 0 && column.right() < Gauge.width() - 1 &&
+                          area(column) - area(was) - area(now) <= 16384;
+        columns += tall;
+        EXPECT_EQ(paints.Regions[0], tall        ? QRegion(column)
+                                     : m.OneBox ? QRegion(rows(was | now))
+                                                : QRegion(rows(was)) | QRegion(rows(now)));
         const QImage shown =
             Gauge.screen()->grabWindow(Gauge.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_TRUE(SamePixels(shown, Render()));
     }
+    // Both kinds were seen.
+    EXPECT_GT(columns, 0);
+    EXPECT_LT(columns, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Footprint, ::testing::Bool(),

@@ -568,6 +568,26 @@ TEST(GaugeCache, ChangesRebuildExactlyWhenTheScaleImageChanges) {
     }
 }
 
+// A painted gauge keeps the scale's image in its layer alone, one image of
+// its size; a change of the layer's own takes the image back from there,
+// drawing nothing of the scale anew.
+TEST(GaugeCache, ThePaintedLayerAloneHoldsTheScaleImage) {
+    TProbeGauge gauge;
+    gauge.resize(200, 200);
+    EXPECT_EQ(gauge.Scale().Buffer().Width(), 0);
+    Grab(gauge);
+    EXPECT_TRUE(gauge.Scale().BufferReleased());
+    const int rebuilds = gauge.Rebuilds;
+    gauge.SetBevelHighLightColor(clLime);
+    const QImage after = Grab(gauge);
+    EXPECT_EQ(gauge.Rebuilds, rebuilds);
+    EXPECT_TRUE(gauge.Scale().BufferReleased());
+    TProbeGauge fresh;
+    fresh.resize(200, 200);
+    fresh.SetBevelHighLightColor(clLime);
+    EXPECT_TRUE(SamePixels(after, Grab(fresh)));
+}
+
 // --- The parent's background --------------------------------------------------
 
 // A parent whose every pixel differs from its neighbours, so a shifted copy

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QEnterEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
@@ -189,6 +190,33 @@ TEST(GaugeWidget, FontIsTheWidgetsFontBothWays) {
     // Children that inherit their font follow the gauge's.
     EXPECT_EQ(child.font().pixelSize(), 23);
     EXPECT_EQ(gauge.Font().Height(), -23);
+}
+
+// Matching a font sets up the font database, which costs more than all else
+// a gauge does until its first paint: a gauge that is made, and not yet
+// painted or asked, has matched none; asked, it has the family and size the
+// widget's font matched when it was made.
+TEST(GaugeWidget, TheWidgetsFontIsMatchedWhenFirstAskedNotWhenMade) {
+    QWidget window;
+    QFont requested(QStringLiteral("Liberation Serif"));
+    requested.setPixelSize(15);
+    window.setFont(requested);
+    TRondex gauge(&window);
+    const TRondex& made = gauge;
+    EXPECT_FALSE(made.Font().Found());
+    EXPECT_FALSE(made.Scale().Font().Found());
+    const QFontInfo info(requested);
+    EXPECT_EQ(made.Scale().Font().Name(), info.family().toStdString());
+    EXPECT_EQ(made.Scale().Font().Height(), -info.pixelSize());
+    EXPECT_FALSE(made.Font().Found());
+    EXPECT_EQ(made.Font().Name(), info.family().toStdString());
+    EXPECT_EQ(made.Font().Height(), -info.pixelSize());
+    EXPECT_TRUE(made.Font().Found());
+    // A font set before the first question is the one asked about.
+    TRondex other(&window);
+    other.Font().SetHeight(-21);
+    EXPECT_EQ(other.Font().Name(), info.family().toStdString());
+    EXPECT_EQ(other.font().pixelSize(), 21);
 }
 
 class TLocaleScope {
