@@ -50,23 +50,6 @@ private:
     bool FWas[std::size(AllPaths)] = {};
 };
 
-// What the server holds for the window: its back buffer, which FLTK copies
-// to the screen, so that no other window on the test display covers it.
-TBitmap ServerPixels(Fl_Window& Window) {
-    TBitmap out;
-    const Fl_X* x = Fl_X::i(&Window);
-    const ::Drawable source = x && x->other_xid ? x->other_xid : fl_xid(&Window);
-    XImage* image = XGetImage(fl_display, source, 0, 0, unsigned(Window.w()), unsigned(Window.h()),
-                              AllPlanes, ZPixmap);
-    if (!image) return out;
-    out.SetSize(Window.w(), Window.h());
-    for (int y = 0; y < out.Height(); ++y)
-        for (int x = 0; x < out.Width(); ++x)
-            out.SetPixel(x, y, 0xFF000000u | std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFFu));
-    XDestroyImage(image);
-    return out;
-}
-
 int Differing(const TBitmap& A, const TBitmap& B) {
     if (A.Width() != B.Width() || A.Height() != B.Height()) return -1;
     int n = 0;
@@ -143,7 +126,7 @@ TEST(LightFastPaths, TheImageSentAsItIsShowsWhatItsConversionShows) {
         }
         ASSERT_EQ(box->Direct.size(), 3u);
         for (const bool direct : box->Direct) EXPECT_EQ(direct, on);
-        shown[on] = ServerPixels(window);
+        shown[on] = BackBufferPixels(window);
         const TBitmap snapshot = light::ReadWindowPixels(window);
         EXPECT_FALSE(box->Direct.back());
         TBitmap colours = box->Image;
@@ -207,15 +190,15 @@ std::vector<TBitmap> GaugeLife(const TGaugeCase& Case, bool On) {
     gauge.Scale().TicksMinor().SetLength(10);
     Case.Setup(gauge);
     ShowAndSettle(window);
-    std::vector<TBitmap> shots{ServerPixels(window)};
+    std::vector<TBitmap> shots{BackBufferPixels(window)};
     for (const Extended at : {0.0L, 30.0L, 70.5L, 100.0L, 41.0L}) {
         gauge.SetPosition(at);
         RunPending();
-        shots.push_back(ServerPixels(window));
+        shots.push_back(BackBufferPixels(window));
     }
     gauge.Scale().SetAngle(gauge.Scale().Angle() - 20);
     RunPending();
-    shots.push_back(ServerPixels(window));
+    shots.push_back(BackBufferPixels(window));
     return shots;
 }
 

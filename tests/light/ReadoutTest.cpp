@@ -26,23 +26,6 @@ namespace {
 
 constexpr int Size = 250;
 
-// The window's pixels as the X server holds them: those of its back buffer,
-// which FLTK copies to the screen part by part.
-TBitmap ScreenPixels(Fl_Window& Window) {
-    TBitmap out;
-    const Fl_X* x = Fl_X::i(&Window);
-    const ::Drawable source = x && x->other_xid ? x->other_xid : fl_xid(&Window);
-    XImage* image = XGetImage(fl_display, source, 0, 0, unsigned(Window.w()),
-                              unsigned(Window.h()), AllPlanes, ZPixmap);
-    if (!image) return out;
-    out.SetSize(Window.w(), Window.h());
-    for (int y = 0; y < out.Height(); ++y)
-        for (int x = 0; x < out.Width(); ++x)
-            out.SetPixel(x, y, 0xFF000000u | std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFFu));
-    XDestroyImage(image);
-    return out;
-}
-
 // The box of the pixels two images differ in; empty when they are equal.
 TRect Difference(const TBitmap& A, const TBitmap& B) {
     TRect box{Size, Size, 0, 0};
@@ -130,7 +113,7 @@ TEST_P(LightReadout, AMoveShowsAFullPaintOfTheSameState) {
         step();
         EXPECT_FALSE(gauge.Control()->damage() & FL_DAMAGE_ALL) << "the whole control is damaged";
         RunPending();
-        ASSERT_TRUE(ScreenPixels(window) == gauge.RenderToImage(Size, Size));
+        ASSERT_TRUE(BackBufferPixels(window) == gauge.RenderToImage(Size, Size));
     }
 }
 
