@@ -11,7 +11,7 @@ set(rondex_doxyfile ${rondex_doc_dir}/Doxyfile)
 # The public headers: the core, the plain cairo canvas, both editions and
 # the renderer binding's own (the renderer's internals stay out).
 set(rondex_doc_inputs ${PROJECT_SOURCE_DIR}/README.md)
-foreach(folder base core cairocanvas gauge light)
+foreach(folder base core cairocanvas qtcanvas gauge light)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${folder})
     list(APPEND rondex_doc_inputs ${PROJECT_SOURCE_DIR}/${folder})
   endif()

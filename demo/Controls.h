@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/Types.h"
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 #include <QFrame>
 #include <QGroupBox>

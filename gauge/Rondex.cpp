@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gauge/Rondex.h"
 
-#include "gauge/QtCanvas.h"
-#include "gauge/QtFace.h"
+#include "qtcanvas/QtCanvas.h"
+#include "qtcanvas/QtFace.h"
 
 #include <QEnterEvent>
 #include <QFocusEvent>

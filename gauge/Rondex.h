@@ -15,7 +15,7 @@
 #include "core/Interaction.h"
 #include "core/FaceRules.h"
 #include "core/RondexBase.h"
-#include "gauge/QtFrameTimer.h"
+#include "qtcanvas/QtFrameTimer.h"
 
 #include <QColor>
 #include <QImage>

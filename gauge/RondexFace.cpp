@@ -4,7 +4,7 @@
 #include "gauge/Rondex.h"
 
 #include "core/FaceRules.h"
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 #include "gauge/RondexAccessible.h"
 #include "render/DynamicGDIPlusAPI.h"
 

@@ -3,7 +3,7 @@
 #include "gauge/Rondex.h"
 
 #include "core/ImageSize.h"
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 #include <QPainter>
 

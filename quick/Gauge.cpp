@@ -2,8 +2,8 @@
 #include "quick/Gauge.h"
 
 #include "core/FaceRules.h"
-#include "gauge/QtCanvas.h"
-#include "gauge/QtFace.h"
+#include "qtcanvas/QtCanvas.h"
+#include "qtcanvas/QtFace.h"
 #include "quick/GaugeAccessible.h"
 #include "render/DynamicGDIPlusAPI.h"
 

@@ -12,7 +12,7 @@
 #include "core/Interaction.h"
 #include "core/FaceRules.h"
 #include "core/RondexBase.h"
-#include "gauge/QtFrameTimer.h"
+#include "qtcanvas/QtFrameTimer.h"
 #include "quick/QuickHost.h"
 
 #include <QColor>

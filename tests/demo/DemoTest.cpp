@@ -5,7 +5,7 @@
 
 #include "demo/uMain.h"
 #include "demo/uZoneEditor.h"
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@
 // internals.
 #define FL_INTERNALS
 
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 #include "gauge/Rondex.h"
 #include "cairocanvas/CairoCanvas.h"
 #include "light/Rondex.h"

@@ -18,7 +18,7 @@
 
 #include "../core/RecordingCanvas.h"
 #include "../core/TestGauge.h"
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 #ifdef RONDEX_BOUNDS_LIGHT
 #include "cairocanvas/CairoCanvas.h"
 #endif

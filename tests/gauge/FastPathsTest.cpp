@@ -5,7 +5,7 @@
 #include "GaugeTestSupport.h"
 #include "../core/FastPathScope.h"
 
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 #include "gauge/Rondex.h"
 #include "raster/FastPaths.h"
 #include "raster/InPlacePixels.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "GaugeTestSupport.h"
 
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 #include <QApplication>
 #include <QBackingStore>

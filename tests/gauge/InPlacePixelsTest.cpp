@@ -2,7 +2,7 @@
 // The in-place sink's stretches: a walk handed over whole lands on exactly
 // the pixels its pixels handed over one at a time do, whatever bands of the
 // clip it crosses.
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 #include "raster/InPlacePixels.h"
 
 #include <QImage>

@@ -7,7 +7,7 @@
 
 #include "../core/KnobImageCases.h"
 
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <QPaintEngine>

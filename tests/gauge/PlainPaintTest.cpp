@@ -3,7 +3,7 @@
 #include "GaugeTestSupport.h"
 
 #include "base/Geometry.h"
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <QPainter>

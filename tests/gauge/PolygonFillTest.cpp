@@ -3,7 +3,7 @@
 // as QPainter's raster engine fills the same polygon with no pen.
 #include "raster/InPlacePixels.h"
 
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 #include "raster/PolygonFill.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The plain canvas's polygons whose one-pixel outline is walked straight into
 // the pixels: every pixel as QPainter paints the same polygon with its pen.
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 #include <QPaintEngine>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The QApplication of a Qt test program, linked into each one that needs it.
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 #include <QApplication>
 

@@ -5,7 +5,7 @@
 // showing a full paint of the same state.
 #include "GaugeTestSupport.h"
 
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 #include "render/DynamicGDIPlusAPI.h"
 
 #include <QScreen>

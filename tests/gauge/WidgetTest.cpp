@@ -4,7 +4,7 @@
 #include "GaugeTestSupport.h"
 #include "../core/SelfClearing.h"
 
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

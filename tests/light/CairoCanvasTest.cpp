@@ -3,7 +3,7 @@
 // on two bitmaps, compared pixel by pixel.
 #include "cairocanvas/CairoCanvas.h"
 
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 #include "base/Utf8.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gauge/QtFrameTimer.h"
+#include "qtcanvas/QtFrameTimer.h"
 
 #include "core/Animation.h"
 

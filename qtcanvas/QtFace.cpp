@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "gauge/QtFace.h"
+#include "qtcanvas/QtFace.h"
 
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 #include <QLocale>
 

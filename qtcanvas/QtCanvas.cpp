@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gauge/QtCanvas.h"
+#include "qtcanvas/QtCanvas.h"
 
 #include "base/Geometry.h"
 #include "raster/FastPaths.h"
