@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -32,6 +35,21 @@ inline int RunBenchmarks() {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// How long a fleet of gauges runs: RONDEX_FLEET_SECONDS, 5 by default.
+inline double FleetSeconds() {
+    const char* text = std::getenv("RONDEX_FLEET_SECONDS");
+    const double s = text ? std::atof(text) : 0;
+    return s > 0 ? s : 5;
+}
+
+// The process's CPU time so far, user and system, in seconds.
+inline double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 } // namespace rondex::bench

@@ -102,19 +102,6 @@ BENCHMARK(BM_QuickNeedleMove)->ArgName("aa")->Arg(0)->Arg(1);
 constexpr int Columns = 10, Rows = 10, Side = 150;
 constexpr int TickMilliseconds = 20;
 
-double Seconds() {
-    const char* text = std::getenv("RONDEX_FLEET_SECONDS");
-    const double s = text ? std::atof(text) : 0;
-    return s > 0 ? s : 5;
-}
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // Each gauge sweeps at a pace and phase of its own, the same in both fleets.
 double SweepAt(int Step, std::size_t I) {
     return 50 + 45 * std::sin(0.05 * double(Step) * (1 + 0.01 * double(I)) + double(I));
@@ -198,15 +185,15 @@ void BM_Fleet(benchmark::State& State) {
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, [&fleet] { fleet->Tick(); });
         QEventLoop loop;
-        QTimer::singleShot(int(Seconds() * 1000), &loop, &QEventLoop::quit);
+        QTimer::singleShot(int(bench::FleetSeconds() * 1000), &loop, &QEventLoop::quit);
         const int step0 = fleet->Step;
-        const double cpu0 = CpuSeconds();
+        const double cpu0 = bench::CpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
         timer.start(TickMilliseconds);
         loop.exec();
         timer.stop();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-        const double cpu = CpuSeconds() - cpu0;
+        const double cpu = bench::CpuSeconds() - cpu0;
         State.SetIterationTime(wall);
         const double percent = 100 * cpu / wall;
         Measured()[{quick, aa}] = percent;
